@@ -119,7 +119,7 @@ private:
         if (!name || name->empty() || *name == ".") {
             return command_.goOn ? kOk : kErrorInvalidPath;
         }
-        std::replace(name->begin(), name->end(), '\\', '/');
+        *name = lzh::NormalizeSeparators(*name, true); // 表 ends in 0x5C: not a separator
         for (const SourceFile& f : files_) {
             if (lzh::EqualsNoCase(f.name, *name, true)) {
                 return kOk;
