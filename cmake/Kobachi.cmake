@@ -1,0 +1,28 @@
+# Project-wide helpers: warnings and test registration.
+
+function(kobachi_warnings target)
+    if(MSVC)
+        target_compile_options(${target} PRIVATE /W4 /utf-8)
+    else()
+        target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wno-missing-field-initializers)
+    endif()
+endfunction()
+
+# Windows code uses the wide API inside and the ANSI entry points only where a
+# byte format is fixed; both are spelled out explicitly in the code.
+macro(kobachi_windows_defaults)
+    add_compile_definitions(NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0600 _UNICODE UNICODE)
+    if(MSVC)
+        add_compile_options(/utf-8)
+    else()
+        add_compile_options(-finput-charset=UTF-8 -fexec-charset=UTF-8)
+    endif()
+endmacro()
+
+# One process per test executable: the executable itself is the test, so Wine
+# starts it once however many cases it holds.
+function(kobachi_add_gtest target)
+    target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
+    kobachi_warnings(${target})
+    add_test(NAME ${target} COMMAND ${target} --gtest_color=no ${ARGN})
+endfunction()

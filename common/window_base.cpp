@@ -1,0 +1,56 @@
+#include "window_base.h"
+
+HINSTANCE ProgramInstance() { return GetModuleHandleW(nullptr); }
+
+WindowBase::~WindowBase() { DestroyBound(); }
+
+HWND WindowBase::CreateBound(const wchar_t* className, DWORD exStyle, DWORD style,
+                             const wchar_t* caption, int x, int y, int width, int height,
+                             HWND parent, HMENU menuOrId, HICON classIcon, HCURSOR cursor) {
+    WNDCLASSEXW windowClass = {};
+    if (!GetClassInfoExW(ProgramInstance(), className, &windowClass)) {
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = StaticProc;
+        windowClass.hInstance = ProgramInstance();
+        windowClass.hIcon = classIcon;
+        windowClass.hCursor = cursor ? cursor : LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = className;
+        RegisterClassExW(&windowClass);
+    }
+    return CreateWindowExW(exStyle, className, caption, style, x, y, width, height, parent,
+                           menuOrId, ProgramInstance(), this);
+}
+
+void WindowBase::DestroyBound() {
+    if (window_ && IsWindow(window_))
+        DestroyWindow(window_);
+    window_ = nullptr;
+}
+
+LRESULT WindowBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return Default(message, wParam, lParam);
+}
+
+LRESULT WindowBase::Default(UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK WindowBase::StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        auto* self = static_cast<WindowBase*>(create->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<WindowBase*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self)
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        LRESULT result = self->OnMessage(message, wParam, lParam);
+        self->window_ = nullptr;
+        return result;
+    }
+    return self->OnMessage(message, wParam, lParam);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Base of every window of the programs: one static window procedure per class
+// that finds the object through GWLP_USERDATA and calls its OnMessage.
+
+#include <windows.h>
+
+#include <string>
+
+class WindowBase {
+public:
+    WindowBase() = default;
+    virtual ~WindowBase();
+    WindowBase(const WindowBase&) = delete;
+    WindowBase& operator=(const WindowBase&) = delete;
+
+    HWND Handle() const { return window_; }
+
+protected:
+    // Registers the class on first use and creates the window with this object
+    // bound to it.
+    HWND CreateBound(const wchar_t* className, DWORD exStyle, DWORD style, const wchar_t* caption,
+                     int x, int y, int width, int height, HWND parent, HMENU menuOrId,
+                     HICON classIcon = nullptr, HCURSOR cursor = nullptr);
+    void DestroyBound();
+
+    virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    static LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    HWND window_ = nullptr;
+};
+
+HINSTANCE ProgramInstance();

@@ -1,0 +1,32 @@
+#include "version_text.h"
+
+#include <windows.h>
+
+#include <vector>
+
+ProgramVersion ReadProgramVersion() {
+    ProgramVersion version;
+    wchar_t path[MAX_PATH * 2] = {};
+    GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
+    DWORD ignored = 0;
+    DWORD size = GetFileVersionInfoSizeW(path, &ignored);
+    if (size == 0)
+        return version;
+    std::vector<unsigned char> block(size);
+    if (!GetFileVersionInfoW(path, 0, size, block.data()))
+        return version;
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&info), &length) || !info)
+        return version;
+    version.Major = HIWORD(info->dwFileVersionMS);
+    version.Minor = LOWORD(info->dwFileVersionMS);
+    version.Revision = HIWORD(info->dwFileVersionLS);
+    return version;
+}
+
+std::wstring FormatVersionText(int major, int minor) {
+    int lastTwo = minor % 100;
+    std::wstring minorText = (lastTwo < 10 ? L"0" : L"") + std::to_wstring(lastTwo);
+    return std::to_wstring(major) + L"." + minorText;
+}

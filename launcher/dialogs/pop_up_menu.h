@@ -1,0 +1,53 @@
+#pragma once
+// The hidden holder of the launcher's context menus: the button menu of a grid
+// cell and the tray menu, plus two menus that are kept but never popped up.
+// Each item forwards to one command of the main window.
+
+#include "scoped_handle.h"
+#include "window_base.h"
+
+#include <windows.h>
+
+enum PopUpMenuCommand : UINT {
+    CmdPageCancel = 40100,
+    CmdPageName = 40101,
+    CmdCut = 40200,
+    CmdCopy,
+    CmdPaste,
+    CmdDelete,
+    CmdFileNew,
+    CmdFolderNew,
+    CmdStringNew,
+    CmdProperty,
+    CmdIconChange = 40300,
+    CmdIconUpdate,
+    CmdIconReset,
+    CmdIconCancel,
+    CmdVisible = 40400,
+    CmdSettings,
+    CmdUpData,
+    CmdVersion,
+    CmdEnd,
+};
+
+enum class HolderMenu { PopUp = 0, ButtonMenu = 1, Icon = 2, Tray = 3 };
+
+class frmPopUpMenu : public WindowBase {
+public:
+    void Load();
+    void Unload();
+
+    HMENU Menu(HolderMenu which) const;
+    HMENU menuTray() const { return Menu(HolderMenu::Tray); }
+    HMENU menuButtonMenu() const { return Menu(HolderMenu::ButtonMenu); }
+
+    // Pops up a menu over `owner` (which must be in the foreground so that the
+    // menu closes when the user clicks elsewhere) and runs the chosen item.
+    void PopUp(HolderMenu which, HWND owner, POINT screenPoint);
+    void RunCommand(UINT command);
+
+private:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    ScopedMenu menuBar_;
+};

@@ -1,0 +1,215 @@
+#include "frm_main.h"
+
+#include "hot_key.h"
+#include "main_module.h"
+#include "resource_ids.h"
+
+#include <windowsx.h>
+
+using mdlMain::Settings;
+
+namespace {
+const wchar_t* const MainCaption = L"コバチ  Kobachi";
+const wchar_t* const MainClassName = L"KobachiMain";
+const wchar_t* const HotKeyAtomName = L"testhotkey";
+
+// The grid cell size; the window is sized to whole cells.
+constexpr int CellSize = 56;
+
+HICON ProgramIcon(int size) {
+    return static_cast<HICON>(LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(IDI_PROGRAM),
+                                         IMAGE_ICON, size, size, LR_SHARED));
+}
+
+// Keeps a remembered position from putting the window where no monitor shows
+// it any more: a window lying on no monitor moves onto the nearest work area.
+RECT KeepOnSomeMonitor(RECT bounds) {
+    if (MonitorFromRect(&bounds, MONITOR_DEFAULTTONULL))
+        return bounds;
+    MONITORINFO info = {sizeof info};
+    GetMonitorInfoW(MonitorFromRect(&bounds, MONITOR_DEFAULTTONEAREST), &info);
+    const RECT& work = info.rcWork;
+    int width = bounds.right - bounds.left;
+    int height = bounds.bottom - bounds.top;
+    int left = std::max(work.left, std::min(bounds.left, work.right - width));
+    int top = std::max(work.top, std::min(bounds.top, work.bottom - height));
+    return RECT{left, top, left + width, top + height};
+}
+} // namespace
+
+frmMain& MainForm() {
+    static frmMain form;
+    return form;
+}
+
+void frmMain::Load(bool show) {
+    PopUpMenu.Load();
+
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
+    RECT frame = {0, 0, Settings.ButtonX * CellSize + 1, Settings.ButtonY * CellSize + 1};
+    AdjustWindowRectEx(&frame, style, FALSE, 0);
+    // Owned by the hidden holder, so the window gets no taskbar button.
+    CreateBound(MainClassName, 0, style, MainCaption, CW_USEDEFAULT, CW_USEDEFAULT,
+                frame.right - frame.left, frame.bottom - frame.top, PopUpMenu.Handle(), nullptr,
+                ProgramIcon(32));
+    SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ProgramIcon(32)));
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL,
+                 reinterpret_cast<LPARAM>(ProgramIcon(GetSystemMetrics(SM_CXSMICON))));
+
+    TaskTray.targetForm(Handle());
+    TaskTray.OnTask();
+    WindowManager.targetForm(Handle());
+    ApplyPinAtStart();
+    RegisterHotKeyIfUsed();
+    InvalidateRect(Handle(), nullptr, TRUE);
+    RestorePosition();
+
+    CurrentPage = Settings.LastPage;
+    if (show)
+        ShowAndActivate();
+}
+
+int frmMain::RunMessageLoop() {
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
+
+bool frmMain::IsShown() const { return IsWindowVisible(Handle()) != FALSE; }
+
+void frmMain::ShowAndActivate() {
+    ShowWindow(Handle(), SW_SHOW);
+    TaskTray.SetForegroundWindow();
+}
+
+void frmMain::ToggleShown() {
+    if (IsShown())
+        ShowWindow(Handle(), SW_HIDE);
+    else
+        ShowAndActivate();
+}
+
+void frmMain::ApplyPinAtStart() {
+    if (Settings.AlwaysOnTop == 1 || Settings.TopWindowFlag == 1) {
+        WindowManager.FormFronter();
+        Settings.TopWindowFlag = 1;
+    } else {
+        WindowManager.FormBacker();
+    }
+}
+
+void frmMain::RegisterHotKeyIfUsed() {
+    if (Settings.UseHotkey != 1)
+        return;
+    mldHotKey::RegisterAppHotKey(Handle(), HotKeyAtomName,
+                                 mdlMain::HotkeyModifierTable[Settings.HotkeyModifiers],
+                                 mdlMain::HotkeyKeyTable[Settings.HotkeyKey]);
+}
+
+void frmMain::RestorePosition() {
+    if (Settings.PositionMemorized == 0)
+        return;
+    RECT bounds = {};
+    GetWindowRect(Handle(), &bounds);
+    OffsetRect(&bounds, Settings.Left - bounds.left, Settings.Top - bounds.top);
+    bounds = KeepOnSomeMonitor(bounds);
+    SetWindowPos(Handle(), nullptr, bounds.left, bounds.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void frmMain::RecordPosition() {
+    RECT bounds = {};
+    GetWindowRect(Handle(), &bounds);
+    Settings.Left = bounds.left;
+    Settings.Top = bounds.top;
+}
+
+void frmMain::menuVisibleClick() {
+    ShowAndActivate();
+    if (Settings.TopWindowFlag == 1)
+        WindowManager.FormFronter();
+}
+
+void frmMain::menuEndClick() { Unload(UnloadReason::Program); }
+
+void frmMain::HotkeyPushed() {
+    if (Settings.UseHotkey == 1)
+        ToggleShown();
+}
+
+void frmMain::OnTrayCallback(UINT mouseMessage) {
+    switch (mouseMessage) {
+    case WM_LBUTTONDOWN:
+        ToggleShown();
+        break;
+    case WM_RBUTTONDOWN:
+        ShowTrayMenu();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmMain::ShowTrayMenu() {
+    TaskTray.SetForegroundWindow();
+    // Let what is pending run before the menu's own loop starts.
+    MSG pending;
+    while (PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&pending);
+        DispatchMessageW(&pending);
+    }
+    POINT pointer = {};
+    GetCursorPos(&pointer);
+    PopUpMenu.PopUp(HolderMenu::Tray, Handle(), pointer);
+}
+
+void frmMain::OnMouseMove(int x, int /*y*/) {
+    // The tray icon's callback arrives as a mouse move whose x is the mouse
+    // message the shell saw on the icon.
+    OnTrayCallback(static_cast<UINT>(x));
+}
+
+void frmMain::Unload(UnloadReason /*reason*/) {
+    if (unloading_)
+        return;
+    unloading_ = true;
+    RecordPosition();
+    TaskTray.OffTask();
+    if (Settings.UseHotkey == 1)
+        mldHotKey::UnregisterAppHotKey();
+    mdlMain::SaveSettings();
+    PopUpMenu.Unload();
+    DestroyBound();
+    PostQuitMessage(0);
+}
+
+LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+        taskbarCreatedMessage_ = RegisterWindowMessageW(L"TaskbarCreated");
+        return 0;
+    case WM_MOUSEMOVE:
+        OnMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        return 0;
+    case WM_CLOSE:
+        // The close box only hides the window; the program stays in the tray.
+        RecordPosition();
+        ShowWindow(Handle(), SW_HIDE);
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wParam)
+            Unload(UnloadReason::WindowsSession);
+        return 0;
+    default:
+        if (message == taskbarCreatedMessage_ && message != 0) {
+            TaskTray.Restore();
+            return 0;
+        }
+        return Default(message, wParam, lParam);
+    }
+}

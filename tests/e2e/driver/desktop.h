@@ -1,0 +1,63 @@
+#pragma once
+// What a test can see and do on the desktop: find windows of a process, read
+// message boxes and pop-up menus, send real input.
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+using Duration = std::chrono::milliseconds;
+
+constexpr Duration DefaultTimeout = 10s;
+
+// Polls `condition` until it holds or the time is up; pumps the caller's own
+// messages meanwhile.
+bool WaitUntil(const std::function<bool()>& condition, Duration timeout = DefaultTimeout);
+void Pause(Duration duration);
+
+std::wstring WindowText(HWND window);
+std::wstring ClassName(HWND window);
+bool IsTopmost(HWND window);
+// Whether `upper` comes before `lower` in the window order of the desktop.
+bool IsAbove(HWND upper, HWND lower);
+
+// Top-level windows (visible or not) of a process, optionally of one class.
+std::vector<HWND> TopLevelWindows(DWORD processId, const wchar_t* className = nullptr);
+
+struct MessageBoxInfo {
+    HWND window = nullptr;
+    std::wstring title;
+    std::wstring text;
+    bool hasIcon = false;
+    std::vector<int> buttons; // ids of the visible buttons (IDOK, IDYES, ...)
+};
+
+// A visible message box shown by the process, if any.
+bool FindMessageBox(DWORD processId, MessageBoxInfo& info);
+bool WaitForMessageBox(DWORD processId, MessageBoxInfo& info, Duration timeout = DefaultTimeout);
+void AnswerMessageBox(const MessageBoxInfo& box, int buttonId);
+
+struct MenuItemInfo {
+    std::wstring caption; // empty for a separator
+    bool separator = false;
+    bool enabled = true;
+    bool checked = false;
+};
+
+// The pop-up menu window that is open now (class #32768), if any.
+HWND OpenPopupMenuWindow();
+std::vector<MenuItemInfo> ReadPopupMenu(HWND menuWindow);
+
+// Real input through SendInput.
+void PressKeys(const std::vector<WORD>& keys); // presses in order, releases in reverse
+void TypeKey(WORD key);
+void MoveMouseTo(POINT screenPoint);
+void Click(POINT screenPoint, bool rightButton = false);
+
+} // namespace e2e

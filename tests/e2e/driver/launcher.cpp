@@ -1,0 +1,130 @@
+#include "launcher.h"
+
+#include <shellapi.h>
+
+#include <stdexcept>
+
+namespace e2e {
+
+Launcher::~Launcher() {
+    if (processInfo_.hProcess) {
+        if (IsRunning()) {
+            TerminateProcess(processInfo_.hProcess, 1);
+            WaitForSingleObject(processInfo_.hProcess, 5000);
+        }
+        CloseHandle(processInfo_.hProcess);
+        CloseHandle(processInfo_.hThread);
+    }
+}
+
+void Launcher::Start() {
+    std::wstring program = folder_.PathOf(L"Kobachi.exe");
+    std::wstring commandLine = L"\"" + program + L"\"";
+    STARTUPINFOW startup = {sizeof startup};
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder_.Path().c_str(), &startup, &processInfo_))
+        throw std::runtime_error("Kobachi.exe could not be started");
+    WaitForInputIdle(processInfo_.hProcess, 5000);
+}
+
+void Launcher::StartAndDismissGreeting() {
+    Start();
+    // Either a greeting comes first or the main window appears without one.
+    WaitUntil([&] { return HasMessageBox() || !TopLevelWindows(ProcessId(), L"KobachiMain").empty(); });
+    if (auto box = WaitForMessageBox(1s)) {
+        AnswerMessageBox(*box, IDOK);
+        WaitUntil([&] { return !HasMessageBox(); });
+    }
+    MainWindow();
+}
+
+void Launcher::Kill() {
+    if (IsRunning()) {
+        TerminateProcess(processInfo_.hProcess, 1);
+        WaitForSingleObject(processInfo_.hProcess, 5000);
+    }
+}
+
+bool Launcher::IsRunning() const {
+    return processInfo_.hProcess && WaitForSingleObject(processInfo_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+bool Launcher::WaitForExit(Duration timeout) const {
+    return WaitUntil([&] { return !IsRunning(); }, timeout);
+}
+
+HWND Launcher::MainWindow(Duration timeout) {
+    if (mainWindow_ && IsWindow(mainWindow_))
+        return mainWindow_;
+    WaitUntil(
+        [&] {
+            auto windows = TopLevelWindows(ProcessId(), L"KobachiMain");
+            mainWindow_ = windows.empty() ? nullptr : windows.front();
+            return mainWindow_ != nullptr;
+        },
+        timeout);
+    if (!mainWindow_)
+        throw std::runtime_error("the main window did not appear");
+    return mainWindow_;
+}
+
+bool Launcher::IsShown() { return IsWindowVisible(MainWindow()) != FALSE; }
+
+bool Launcher::IsTopmost() { return e2e::IsTopmost(MainWindow()); }
+
+RECT Launcher::WindowBounds() {
+    RECT bounds = {};
+    GetWindowRect(MainWindow(), &bounds);
+    return bounds;
+}
+
+std::optional<MessageBoxInfo> Launcher::WaitForMessageBox(Duration timeout) const {
+    MessageBoxInfo info;
+    if (e2e::WaitForMessageBox(ProcessId(), info, timeout))
+        return info;
+    return std::nullopt;
+}
+
+bool Launcher::HasMessageBox() const {
+    MessageBoxInfo info;
+    return FindMessageBox(ProcessId(), info);
+}
+
+void Launcher::TrayMouse(UINT mouseMessage) {
+    // The shell's callback: the icon id in wParam, the mouse message in lParam,
+    // sent as the message the program registered (WM_MOUSEMOVE).
+    PostMessageW(MainWindow(), WM_MOUSEMOVE, 1, static_cast<LPARAM>(mouseMessage));
+    Pause(200ms);
+}
+
+bool Launcher::TrayIconExists() {
+    NOTIFYICONDATAW probe = {};
+    probe.cbSize = sizeof probe;
+    probe.hWnd = MainWindow();
+    probe.uID = 1;
+    probe.uFlags = 0; // modifies nothing; fails when there is no such icon
+    return Shell_NotifyIconW(NIM_MODIFY, &probe) != FALSE;
+}
+
+HWND Launcher::OpenTrayMenu() {
+    TrayMouse(WM_RBUTTONDOWN);
+    HWND menu = nullptr;
+    WaitUntil([&] { return (menu = OpenPopupMenuWindow()) != nullptr; });
+    return menu;
+}
+
+bool Launcher::QuitThroughTrayMenu() {
+    if (!OpenTrayMenu())
+        return false;
+    TypeKey('X');
+    return WaitForExit();
+}
+
+void Launcher::EndSession() {
+    HWND window = MainWindow();
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+    SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 5000, &result);
+}
+
+} // namespace e2e

@@ -1,0 +1,61 @@
+#pragma once
+// The real Kobachi.exe started in an install folder, driven the way a user
+// (or the shell) would drive it.
+
+#include "desktop.h"
+#include "install_folder.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace e2e {
+
+class Launcher {
+public:
+    explicit Launcher(InstallFolder& folder) : folder_(folder) {}
+    ~Launcher(); // ends the process if a test left it running
+    Launcher(const Launcher&) = delete;
+    Launcher& operator=(const Launcher&) = delete;
+
+    // Starts the program. Greetings and other start-up boxes are left to the test.
+    void Start();
+    // Starts and confirms the greeting if one comes; waits for the main window.
+    void StartAndDismissGreeting();
+
+    // Ends the process the hard way, as the task manager would: nothing is saved.
+    void Kill();
+
+    DWORD ProcessId() const { return processInfo_.dwProcessId; }
+    bool IsRunning() const;
+    bool WaitForExit(Duration timeout = DefaultTimeout) const;
+
+    // The main window, once the program has created it.
+    HWND MainWindow(Duration timeout = DefaultTimeout);
+    bool IsShown();
+    bool IsTopmost();
+    RECT WindowBounds();
+
+    std::optional<MessageBoxInfo> WaitForMessageBox(Duration timeout = DefaultTimeout) const;
+    bool HasMessageBox() const;
+
+    // What the shell sends when the user works the tray icon.
+    void TrayMouse(UINT mouseMessage);
+    // Asks the shell whether our icon is in the notification area.
+    bool TrayIconExists();
+
+    // Opens the tray menu by a right press on the icon; returns the menu window.
+    HWND OpenTrayMenu();
+    // The quit command of the tray menu; waits for the program to end.
+    bool QuitThroughTrayMenu();
+    // What Windows sends at log-off or shut-down.
+    void EndSession();
+
+private:
+    InstallFolder& folder_;
+    PROCESS_INFORMATION processInfo_ = {};
+    HWND mainWindow_ = nullptr;
+};
+
+} // namespace e2e

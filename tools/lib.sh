@@ -1,0 +1,133 @@
+# Shared by tools/run and tools/test: installs what is missing, prepares the
+# project's own Wine prefix and a display. Source it; it defines functions only.
+
+KOBACHI_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+KOBACHI_BUILD="${KOBACHI_BUILD:-$KOBACHI_ROOT/build}"
+export WINEPREFIX="$KOBACHI_BUILD/wineprefix"
+export WINEARCH=win32
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export LANG=ja_JP.UTF-8
+
+log() { printf '[kobachi] %s\n' "$*" >&2; }
+
+kobachi_wanted_packages() {
+    cat "$KOBACHI_ROOT"/tools/packages.d/*.txt | sed 's/#.*//' | tr -s ' \t' '\n' | sed '/^$/d' | sort -u
+}
+
+kobachi_missing_packages() {
+    local pkg
+    for pkg in $(kobachi_wanted_packages); do
+        dpkg-query -W -f='${Status}\n' "$pkg" 2>/dev/null | grep -q '^install ok installed$' ||
+            echo "$pkg"
+    done
+}
+
+kobachi_install_packages() {
+    local missing
+    missing="$(kobachi_missing_packages)"
+    if [ -n "$missing" ]; then
+        log "installing: $(echo $missing)"
+        dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+        apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
+    fi
+    if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
+        log "generating the ja_JP.UTF-8 locale"
+        sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+        grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' >>/etc/locale.gen
+        locale-gen >/dev/null
+    fi
+}
+
+# Registry settings of the prefix: fonts that stand in for the Japanese system
+# faces, and one virtual desktop that every program of the prefix shares.
+kobachi_write_prefix_settings() {
+    local reg="$KOBACHI_BUILD/prefix-settings.reg"
+    cat >"$reg.utf8" <<'REG'
+Windows Registry Editor Version 5.00
+
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
+"ＭＳ Ｐゴシック"="IPAPGothic"
+"ＭＳ ゴシック"="IPAGothic"
+"MS PGothic"="IPAPGothic"
+"MS Gothic"="IPAGothic"
+"MS UI Gothic"="IPAPGothic"
+"ＭＳ Ｐ明朝"="IPAPGothic"
+"ＭＳ 明朝"="IPAGothic"
+"MS Shell Dlg"="IPAPGothic"
+"MS Shell Dlg 2"="IPAPGothic"
+"Tahoma"="IPAPGothic"
+
+[HKEY_CURRENT_USER\Software\Wine\Explorer]
+"Desktop"="Default"
+
+[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]
+"Default"="1280x1024"
+
+[HKEY_CURRENT_USER\Software\Wine\DllOverrides]
+"mscoree"=""
+"mshtml"=""
+REG
+    { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$reg.utf8" | sed 's/\x0a\x00/\x0d\x00\x0a\x00/g'; } >"$reg"
+    wine regedit /S "$reg" >/dev/null 2>&1
+    wineserver -w
+}
+
+kobachi_prepare_prefix() {
+    mkdir -p "$KOBACHI_BUILD"
+    local stamp="$WINEPREFIX/.kobachi-prefix-v2"
+    if [ ! -f "$stamp" ]; then
+        log "creating the Wine prefix $WINEPREFIX"
+        rm -rf "$WINEPREFIX"
+        wineboot -i >/dev/null 2>&1
+        wineserver -w
+        kobachi_write_prefix_settings
+        # Wine finds the caption-button font only inside the prefix under a
+        # Japanese locale.
+        cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+        touch "$stamp"
+    fi
+}
+
+# Uses the caller's display when there is one, otherwise starts Xvfb.
+kobachi_prepare_display() {
+    if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+        return
+    fi
+    local n
+    for n in $(seq 91 140); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+        Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+        KOBACHI_XVFB_PID=$!
+        export DISPLAY=":$n"
+        local i
+        for i in $(seq 1 50); do
+            xdpyinfo >/dev/null 2>&1 && return
+            sleep 0.1
+        done
+    done
+    log "could not start Xvfb"
+    return 1
+}
+
+# One wineserver for the whole run; every Wine process of the run attaches to it.
+kobachi_start_wineserver() {
+    wineserver -p
+}
+
+kobachi_stop_wineserver() {
+    wineserver -k 2>/dev/null || true
+}
+
+kobachi_jobs() { nproc 2>/dev/null || echo 2; }
+
+# Starts the prefix's long-lived processes (wineserver, services, the virtual
+# desktop) detached from the caller's terminal and pipes, so that test runners
+# that read a test's output are not kept waiting by them.
+kobachi_start_session() {
+    kobachi_start_wineserver
+    wine cmd /c exit </dev/null >/dev/null 2>&1
+    setsid wine explorer.exe /desktop=Default,1280x1024 </dev/null >/dev/null 2>&1 &
+    sleep 2
+}
