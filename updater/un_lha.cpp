@@ -40,20 +40,14 @@ public:
         if (!module_) {
             return;
         }
-        functions_.Unlha = reinterpret_cast<decltype(functions_.Unlha)>(Get("Unlha"));
-        functions_.CheckArchive =
-            reinterpret_cast<decltype(functions_.CheckArchive)>(Get("UnlhaCheckArchive"));
-        functions_.GetCursorMode =
-            reinterpret_cast<decltype(functions_.GetCursorMode)>(Get("UnlhaGetCursorMode"));
-        functions_.SetCursorMode =
-            reinterpret_cast<decltype(functions_.SetCursorMode)>(Get("UnlhaSetCursorMode"));
-        functions_.OpenArchive =
-            reinterpret_cast<decltype(functions_.OpenArchive)>(Get("UnlhaOpenArchive"));
-        functions_.FindFirst =
-            reinterpret_cast<decltype(functions_.FindFirst)>(Get("UnlhaFindFirst"));
-        functions_.FindNext = reinterpret_cast<decltype(functions_.FindNext)>(Get("UnlhaFindNext"));
-        functions_.CloseArchive =
-            reinterpret_cast<decltype(functions_.CloseArchive)>(Get("UnlhaCloseArchive"));
+        Get(functions_.Unlha, "Unlha");
+        Get(functions_.CheckArchive, "UnlhaCheckArchive");
+        Get(functions_.GetCursorMode, "UnlhaGetCursorMode");
+        Get(functions_.SetCursorMode, "UnlhaSetCursorMode");
+        Get(functions_.OpenArchive, "UnlhaOpenArchive");
+        Get(functions_.FindFirst, "UnlhaFindFirst");
+        Get(functions_.FindNext, "UnlhaFindNext");
+        Get(functions_.CloseArchive, "UnlhaCloseArchive");
         complete_ = functions_.Unlha && functions_.CheckArchive && functions_.GetCursorMode &&
                     functions_.SetCursorMode && functions_.OpenArchive && functions_.FindFirst &&
                     functions_.FindNext && functions_.CloseArchive;
@@ -69,7 +63,13 @@ public:
     const clsUnLha::Functions* Functions() const { return complete_ ? &functions_ : nullptr; }
 
 private:
-    FARPROC Get(const char* name) const { return GetProcAddress(module_, name); }
+    // Copies the address: a cast between function types draws a warning.
+    template <typename Function>
+    void Get(Function& function, const char* name) const {
+        const FARPROC address = GetProcAddress(module_, name);
+        static_assert(sizeof function == sizeof address);
+        std::memcpy(&function, &address, sizeof address);
+    }
 
     HMODULE module_ = nullptr;
     clsUnLha::Functions functions_{};
@@ -286,11 +286,14 @@ std::vector<std::wstring> clsUnLha::GetPackList(const std::wstring& strLzhFileNa
                     c = L'\\';
                 }
             }
-            std::wstring::size_type cut;
-            while ((cut = name.find(L'\\')) != std::wstring::npos) {
-                name.erase(0, cut + 1);
-            }
-            if ((cut = name.find(L':')) != std::wstring::npos) {
+            for (;;) {
+                auto cut = name.find(L'\\');
+                if (cut == std::wstring::npos) {
+                    cut = name.find(L':');
+                }
+                if (cut == std::wstring::npos) {
+                    break;
+                }
                 name.erase(0, cut + 1);
             }
         }
