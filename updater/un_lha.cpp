@@ -64,8 +64,7 @@ public:
 
 private:
     // Copies the address: a cast between function types draws a warning.
-    template <typename Function>
-    void Get(Function& function, const char* name) const {
+    template <typename Function> void Get(Function& function, const char* name) const {
         const FARPROC address = GetProcAddress(module_, name);
         static_assert(sizeof function == sizeof address);
         std::memcpy(&function, &address, sizeof address);
@@ -149,7 +148,8 @@ std::wstring Items(const std::vector<std::wstring>& names) {
 }
 
 std::wstring LastComponent(std::wstring folder) {
-    while (!folder.empty() && (folder.back() == L' ' || folder.back() == L'\\' || folder.back() == L'/')) {
+    while (!folder.empty() &&
+           (folder.back() == L' ' || folder.back() == L'\\' || folder.back() == L'/')) {
         folder.pop_back();
     }
     return FileNameOf(folder);
@@ -218,8 +218,9 @@ bool clsUnLha::Melt(const std::wstring& strLzhFileName) {
 
 bool clsUnLha::MeltFiles(const std::wstring& strLzhFileName,
                          const std::vector<std::wstring>& strFiles) {
-    return Run(L"e " + std::wstring(kExtractSwitches) + ExtraA() + Item(FileNameOf(strLzhFileName)) +
-               Item(FolderForm(FolderOf(strLzhFileName))) + Items(strFiles));
+    return Run(L"e " + std::wstring(kExtractSwitches) + ExtraA() +
+               Item(FileNameOf(strLzhFileName)) + Item(FolderForm(FolderOf(strLzhFileName))) +
+               Items(strFiles));
 }
 
 bool clsUnLha::MeltToFolder(const std::wstring& strLzhFileName,
@@ -270,8 +271,7 @@ std::vector<std::wstring> clsUnLha::GetPackList(const std::wstring& strLzhFileNa
     if (!loaded_) {
         return names;
     }
-    const HANDLE archive =
-        functions_.OpenArchive(parentForm_, ToAnsi(strLzhFileName).c_str(), 0);
+    const HANDLE archive = functions_.OpenArchive(parentForm_, ToAnsi(strLzhFileName).c_str(), 0);
     if (!archive) {
         return names;
     }
@@ -304,6 +304,6 @@ std::vector<std::wstring> clsUnLha::GetPackList(const std::wstring& strLzhFileNa
 }
 
 bool clsUnLha::IsLzhFile(const std::wstring& strLzhFileName, long lngTestMode) {
-    return loaded_ &&
-           functions_.CheckArchive(ToAnsi(strLzhFileName).c_str(), static_cast<int>(lngTestMode)) != 0;
+    return loaded_ && functions_.CheckArchive(ToAnsi(strLzhFileName).c_str(),
+                                              static_cast<int>(lngTestMode)) != 0;
 }

@@ -15,7 +15,8 @@ namespace lzh {
 // yields zero bits and counts them, so a decoder can tell truncated data.
 class BitReader {
 public:
-    BitReader(std::istream& in, std::uint64_t limit) : in_(in), remaining_(limit), buffer_(kBufferSize) {}
+    BitReader(std::istream& in, std::uint64_t limit)
+        : in_(in), remaining_(limit), buffer_(kBufferSize) {}
 
     // Makes at least 56 bits available.
     void Refill() {
@@ -83,7 +84,8 @@ private:
         end_ -= pos_;
         pos_ = 0;
         const std::uint64_t want = std::min<std::uint64_t>(remaining_, kBufferSize - end_);
-        in_.read(reinterpret_cast<char*>(buffer_.data() + end_), static_cast<std::streamsize>(want));
+        in_.read(reinterpret_cast<char*>(buffer_.data() + end_),
+                 static_cast<std::streamsize>(want));
         const auto got = static_cast<std::size_t>(in_.gcount());
         if (got < want) {
             readFailed_ = true;

@@ -215,8 +215,8 @@ private:
     }
 
     bool ReadTables() {
-        return ReadPtLengths(kNT, 5, 3, t_) && ReadCLengths() && ReadPtLengths(np_, pbit_, -1, p_) &&
-               !reader_.ReadFailed();
+        return ReadPtLengths(kNT, 5, 3, t_) && ReadCLengths() &&
+               ReadPtLengths(np_, pbit_, -1, p_) && !reader_.ReadFailed();
     }
 
     BitReader& reader_;
@@ -405,8 +405,8 @@ Status CopyStored(std::istream& in, std::uint64_t packedSize, std::uint64_t orig
 
 } // namespace
 
-Status Decode(Method method, std::istream& in, std::uint64_t packedSize,
-              std::uint64_t originalSize, ByteSink& sink, std::uint16_t& crc) {
+Status Decode(Method method, std::istream& in, std::uint64_t packedSize, std::uint64_t originalSize,
+              ByteSink& sink, std::uint16_t& crc) {
     crc = 0;
     int np = 0;
     int pbit = 0;

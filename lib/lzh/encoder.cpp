@@ -21,7 +21,7 @@ constexpr std::size_t kBlockCodes = 32 * 1024;
 constexpr std::size_t kInputChunk = 1024 * 1024;
 constexpr int kHashBits = 16;
 constexpr int kMaxChain = 1024;
-constexpr int kGoodLength = 64; // a lazy match this long shortens the next search
+constexpr int kGoodLength = 64;   // a lazy match this long shortens the next search
 constexpr int kFarLength3 = 4096; // length-3 matches farther than this cost more than literals
 
 class BitWriter {
@@ -270,8 +270,7 @@ private:
         });
     }
 
-    template <typename Fn>
-    void ForEachCLengthSymbol(int n, Fn&& emit) const {
+    template <typename Fn> void ForEachCLengthSymbol(int n, Fn&& emit) const {
         int i = 0;
         while (i < n) {
             const int k = cLen_[i++];
@@ -329,9 +328,8 @@ private:
 class MatchFinder {
 public:
     MatchFinder(std::size_t dictionary, ByteSource& source)
-        : dictionary_(dictionary), source_(source),
-          buffer_(dictionary + kInputChunk + kMaxMatch), prev_(buffer_.size(), -1),
-          head_(std::size_t{1} << kHashBits, -1) {}
+        : dictionary_(dictionary), source_(source), buffer_(dictionary + kInputChunk + kMaxMatch),
+          prev_(buffer_.size(), -1), head_(std::size_t{1} << kHashBits, -1) {}
 
     // Keeps at least kMaxMatch bytes ahead of `pos` unless the input ended.
     void EnsureLookahead() {
@@ -376,7 +374,8 @@ public:
         }
         const int maxLength = static_cast<int>(std::min<std::size_t>(avail, kMaxMatch));
         const std::uint8_t* const cur = buffer_.data() + pos_;
-        const std::int64_t lowest = static_cast<std::int64_t>(pos_) - static_cast<std::int64_t>(dictionary_);
+        const std::int64_t lowest =
+            static_cast<std::int64_t>(pos_) - static_cast<std::int64_t>(dictionary_);
         int best = kMinMatch - 1;
         std::int32_t candidate = prev_[pos_];
         while (candidate >= 0 && candidate > lowest && chainLimit-- > 0) {

@@ -12,9 +12,8 @@ struct MethodName {
 };
 
 constexpr MethodName kMethods[] = {
-    {"-lh0-", Method::Lh0}, {"-lh1-", Method::Lh1}, {"-lh4-", Method::Lh4},
-    {"-lh5-", Method::Lh5}, {"-lh6-", Method::Lh6}, {"-lh7-", Method::Lh7},
-    {"-lhd-", Method::Lhd},
+    {"-lh0-", Method::Lh0}, {"-lh1-", Method::Lh1}, {"-lh4-", Method::Lh4}, {"-lh5-", Method::Lh5},
+    {"-lh6-", Method::Lh6}, {"-lh7-", Method::Lh7}, {"-lhd-", Method::Lhd},
 };
 
 } // namespace

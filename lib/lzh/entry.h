@@ -21,9 +21,9 @@ constexpr std::uint16_t kAttrArchive = 0x20;
 struct Entry {
     std::string methodId; // e.g. "-lh5-"
     Method method = Method::Unknown;
-    std::string path;          // folder + name, '/' separated
-    std::string linkTarget;    // for symlink entries
-    std::u16string utf16Path;  // from 0x44/0x45 when present, '/' separated
+    std::string path;           // folder + name, '/' separated
+    std::string linkTarget;     // for symlink entries
+    std::u16string utf16Path;   // from 0x44/0x45 when present, '/' separated
     std::uint32_t codePage = 0; // 0x46; 0 when not given
     bool isDirectory = false;
     bool isSymlink = false;
@@ -34,7 +34,7 @@ struct Entry {
     int level = 0;
     char osId = 0;
     std::uint16_t attributes = 0;
-    std::uint32_t dosDateTime = 0; // level 0/1: local time, date in the high word
+    std::uint32_t dosDateTime = 0;           // level 0/1: local time, date in the high word
     std::optional<std::uint64_t> modifyTime; // FILETIME, UTC
     std::optional<std::uint64_t> createTime;
     std::optional<std::uint64_t> accessTime;

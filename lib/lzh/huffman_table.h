@@ -10,8 +10,7 @@ constexpr int kMaxCodeLength = 16;
 
 // Canonical Huffman decoding: codes up to kTableBits long are looked up
 // directly, longer ones are resolved by length ranges.
-template <int kTableBits, int kMaxSymbols>
-class HuffmanTable {
+template <int kTableBits, int kMaxSymbols> class HuffmanTable {
 public:
     // Lengths of 0 mark unused symbols. Fails on over-subscribed codes;
     // incomplete codes are accepted and their holes decode as errors.

@@ -44,8 +44,8 @@ std::uint16_t KeptAttributes(int rule, std::uint16_t attributes) {
     case 1:
         return attributes & (lzh::kAttrReadOnly | lzh::kAttrArchive);
     default:
-        return attributes & (lzh::kAttrReadOnly | lzh::kAttrHidden | lzh::kAttrSystem |
-                             lzh::kAttrArchive);
+        return attributes &
+               (lzh::kAttrReadOnly | lzh::kAttrHidden | lzh::kAttrSystem | lzh::kAttrArchive);
     }
 }
 

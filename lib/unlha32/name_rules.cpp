@@ -21,8 +21,8 @@ bool IsDeviceName(std::string_view component) {
     for (auto& c : base) {
         c = Fold(c);
     }
-    static constexpr std::array<const char*, 6> kPlain = {"con", "prn", "aux", "nul",
-                                                         "conin$", "conout$"};
+    static constexpr std::array<const char*, 6> kPlain = {"con", "prn",    "aux",
+                                                          "nul", "conin$", "conout$"};
     for (const char* name : kPlain) {
         if (base == name) {
             return true;

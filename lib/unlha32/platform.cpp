@@ -24,8 +24,8 @@ std::wstring Widen(const std::string& text, UINT codePage) {
     if (text.empty()) {
         return {};
     }
-    const int n = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()),
-                                      nullptr, 0);
+    const int n =
+        MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(n), L'\0');
     MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
     return wide;
@@ -243,7 +243,8 @@ bool ReadFileTimes(const std::filesystem::path& path, FileTimes& times) {
 }
 
 void WriteFileTimes(const std::filesystem::path& path, const FileTimes& times) {
-    const auto sys = std::chrono::sys_seconds(std::chrono::seconds(lzh::UnixFromFileTime(times.modify)));
+    const auto sys =
+        std::chrono::sys_seconds(std::chrono::seconds(lzh::UnixFromFileTime(times.modify)));
     std::error_code ec; // times are a courtesy; the data is already in place
     std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(sys), ec);
 }
@@ -280,10 +281,10 @@ std::uint32_t DosDateTimeFromFileTime(std::uint64_t fileTime) {
     if (localtime_r(&t, &tm) == nullptr || tm.tm_year < 80) {
         return 0;
     }
-    const std::uint32_t date = static_cast<std::uint32_t>(((tm.tm_year - 80) << 9) |
-                                                          ((tm.tm_mon + 1) << 5) | tm.tm_mday);
-    const std::uint32_t time = static_cast<std::uint32_t>((tm.tm_hour << 11) | (tm.tm_min << 5) |
-                                                          (tm.tm_sec / 2));
+    const std::uint32_t date =
+        static_cast<std::uint32_t>(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+    const std::uint32_t time =
+        static_cast<std::uint32_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
     return (date << 16) | time;
 }
 

@@ -53,7 +53,8 @@ private:
 // Shows the wait cursor while a command runs, when the cursor mode asks for it.
 class WaitCursor {
 public:
-    explicit WaitCursor(bool show) : previous_(show ? SetCursor(LoadCursor(nullptr, IDC_WAIT)) : nullptr), shown_(show) {}
+    explicit WaitCursor(bool show)
+        : previous_(show ? SetCursor(LoadCursor(nullptr, IDC_WAIT)) : nullptr), shown_(show) {}
     ~WaitCursor() {
         if (shown_) {
             SetCursor(previous_);
@@ -86,8 +87,8 @@ int WINAPI Unlha(HWND owner, LPCSTR commandLine, LPSTR output, DWORD outputSize)
     if (parsed == unlha::kOk && command.showProgress) {
         progress = std::make_unique<unlha::ProgressWindow>(owner, command.progressPlace);
     }
-    const int result = unlha::RunCommandLine(commandLine, output, output ? outputSize : 0,
-                                             progress.get());
+    const int result =
+        unlha::RunCommandLine(commandLine, output, output ? outputSize : 0, progress.get());
     progress.reset();
     if (result != unlha::kOk && parsed == unlha::kOk && command.errorBoxes) {
         char text[64];

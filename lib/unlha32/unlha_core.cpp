@@ -1,6 +1,7 @@
 #include "unlha_core.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "archive_io.h"
@@ -108,17 +109,18 @@ bool CheckArchive(const std::string& ansiPath, int mode) {
 
 void FillIndividualInfo(const lzh::Entry& entry, IndividualInfo& info) {
     std::memset(&info, 0, sizeof info);
-    info.originalSize = static_cast<std::uint32_t>(std::min<std::uint64_t>(entry.originalSize, 0xFFFFFFFF));
-    info.compressedSize = static_cast<std::uint32_t>(std::min<std::uint64_t>(entry.packedSize, 0xFFFFFFFF));
+    info.originalSize =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(entry.originalSize, 0xFFFFFFFF));
+    info.compressedSize =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(entry.packedSize, 0xFFFFFFFF));
     info.crc = entry.crc;
     info.osType = OsTypeOf(entry.osId);
     info.ratio = entry.originalSize == 0
                      ? 0
                      : static_cast<std::uint16_t>(std::min<std::uint64_t>(
                            entry.packedSize * 1000 / entry.originalSize, 0xFFFF));
-    const std::uint32_t dos = entry.modifyTime
-                                  ? platform::DosDateTimeFromFileTime(*entry.modifyTime)
-                                  : entry.dosDateTime;
+    const std::uint32_t dos =
+        entry.modifyTime ? platform::DosDateTimeFromFileTime(*entry.modifyTime) : entry.dosDateTime;
     info.date = static_cast<std::uint16_t>(dos >> 16);
     info.time = static_cast<std::uint16_t>(dos & 0xFFFF);
     CopyText(info.fileName, sizeof info.fileName, DisplayName(entry));

@@ -28,7 +28,8 @@ struct SourceFile {
 
 class SourceCollector {
 public:
-    SourceCollector(const Command& command, const fs::path& base) : command_(command), base_(base) {}
+    SourceCollector(const Command& command, const fs::path& base, const fs::path& archive)
+        : command_(command), base_(base), archive_(archive) {}
 
     int Collect() {
         std::vector<std::string> items = command_.items;
@@ -52,7 +53,8 @@ private:
         if (HasWildcard(normal)) {
             const auto slash = normal.rfind('/');
             const std::string folder = slash == std::string::npos ? "" : normal.substr(0, slash);
-            const std::string pattern = slash == std::string::npos ? normal : normal.substr(slash + 1);
+            const std::string pattern =
+                slash == std::string::npos ? normal : normal.substr(slash + 1);
             const fs::path dir = folder.empty() ? base_ : base_ / platform::PathFromAnsi(folder);
             if (!fs::is_directory(dir, ec)) {
                 return kErrorNotFindFile;
@@ -91,7 +93,8 @@ private:
                     }
                 }
             } else if (fs::is_regular_file(child, ec) &&
-                       WildcardMatch(pattern, platform::AnsiFromPath(child.filename()), multibyte)) {
+                       WildcardMatch(pattern, platform::AnsiFromPath(child.filename()),
+                                     multibyte)) {
                 if (const int r = Add(child, false); r != kOk) {
                     return r;
                 }
@@ -105,6 +108,10 @@ private:
     }
 
     int Add(const fs::path& full, bool isDirectory) {
+        std::error_code ec;
+        if (fs::equivalent(full, archive_, ec)) {
+            return kOk; // packing a folder that holds the archive itself
+        }
         fs::path relative = full.lexically_relative(base_);
         if (!command_.keepPaths) {
             relative = relative.filename();
@@ -115,7 +122,8 @@ private:
                 relative = root / relative;
             }
         }
-        std::optional<std::string> name = platform::ArchiveNameFromPath(relative.lexically_normal());
+        std::optional<std::string> name =
+            platform::ArchiveNameFromPath(relative.lexically_normal());
         if (!name || name->empty() || *name == ".") {
             return command_.goOn ? kOk : kErrorInvalidPath;
         }
@@ -131,6 +139,7 @@ private:
 
     const Command& command_;
     fs::path base_;
+    fs::path archive_;
     std::vector<SourceFile> files_;
 };
 
@@ -141,8 +150,8 @@ std::uint16_t StoredAttributes(int rule, std::uint16_t attributes) {
     case 1:
         return attributes & (lzh::kAttrReadOnly | lzh::kAttrArchive);
     default:
-        return attributes & (lzh::kAttrReadOnly | lzh::kAttrHidden | lzh::kAttrSystem |
-                             lzh::kAttrArchive);
+        return attributes &
+               (lzh::kAttrReadOnly | lzh::kAttrHidden | lzh::kAttrSystem | lzh::kAttrArchive);
     }
 }
 
@@ -317,14 +326,15 @@ int AddSource(lzh::ArchiveWriter& writer, const SourceFile& source, const Comman
 
 int RunUpdate(const Command& command, std::string& output, ProgressListener* progress) {
     const fs::path archive = platform::PathFromAnsi(command.archive);
-    const fs::path base = command.baseFolder.empty()
-                              ? fs::path(".")
-                              : WithoutTrailingSeparator(platform::PathFromAnsi(command.baseFolder));
+    const fs::path base =
+        command.baseFolder.empty()
+            ? fs::path(".")
+            : WithoutTrailingSeparator(platform::PathFromAnsi(command.baseFolder));
     std::error_code ec;
     if (!fs::is_directory(base, ec)) {
         return kErrorNotFindFile;
     }
-    SourceCollector collector(command, base);
+    SourceCollector collector(command, base, archive);
     if (const int r = collector.Collect(); r != kOk) {
         return r;
     }

@@ -73,8 +73,8 @@ std::string Level3FromLevel2(const std::string& archive) {
     std::istringstream in(archive, std::ios::binary);
     lzh::Entry e;
     EXPECT_EQ(lzh::ReadHeader(in, e), lzh::Status::Ok);
-    const std::size_t size2 = static_cast<unsigned char>(archive[0]) |
-                              (static_cast<unsigned char>(archive[1]) << 8);
+    const std::size_t size2 =
+        static_cast<unsigned char>(archive[0]) | (static_cast<unsigned char>(archive[1]) << 8);
     std::string h(32, '\0');
     Put16(h, 0, 4);
     h.replace(2, 22, archive.substr(2, 22));
@@ -83,14 +83,16 @@ std::string Level3FromLevel2(const std::string& archive) {
     std::string chained;
     std::vector<std::string> parts;
     std::size_t pos = 26;
-    std::size_t next = static_cast<unsigned char>(archive[24]) | (static_cast<unsigned char>(archive[25]) << 8);
+    std::size_t next =
+        static_cast<unsigned char>(archive[24]) | (static_cast<unsigned char>(archive[25]) << 8);
     while (next != 0) {
         const std::string body = archive.substr(pos, next - 2);
         if (body[0] != '\0') {
             parts.push_back(body);
         }
         pos += next;
-        next = static_cast<unsigned char>(archive[pos - 2]) | (static_cast<unsigned char>(archive[pos - 1]) << 8);
+        next = static_cast<unsigned char>(archive[pos - 2]) |
+               (static_cast<unsigned char>(archive[pos - 1]) << 8);
     }
     Put32(h, 28, parts.empty() ? 0 : static_cast<std::uint32_t>(parts[0].size() + 4));
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -113,7 +115,8 @@ TEST(Crc16, MatchesTheCheckValue) {
     std::uint16_t crc = 0;
     for (std::size_t i = 0; i < data.size(); i += 7) {
         const std::string part = data.substr(i, 7);
-        crc = lzh::UpdateCrc16(crc, reinterpret_cast<const std::uint8_t*>(part.data()), part.size());
+        crc =
+            lzh::UpdateCrc16(crc, reinterpret_cast<const std::uint8_t*>(part.data()), part.size());
     }
     EXPECT_EQ(crc, Crc(data));
 }
@@ -199,7 +202,10 @@ TEST(Reader, HeaderLevelsZeroOneAndThree) {
     const std::string original = TextData(20000, 7);
     const std::string packed = Encoded(lzh::Method::Lh5, original);
     const std::string level0 = Level0("-lh5-", "dir\\" + kJapaneseFile, packed, original);
-    const std::string level1 = Level1("-lh5-", "a\xFF" "b", kJapaneseFile, packed, original);
+    const std::string level1 = Level1("-lh5-",
+                                      "a\xFF"
+                                      "b",
+                                      kJapaneseFile, packed, original);
     const std::string level3 =
         Level3FromLevel2(MakeArchive({{"x/y/" + kJapaneseFile, original, lzh::Method::Lh5}}));
     struct Case {
@@ -258,7 +264,8 @@ TEST(Reader, Level2ExtensionsOfOtherWriters) {
     Put16(h, 24, static_cast<unsigned>(exts[0].size() + 2));
     for (std::size_t i = 0; i < exts.size(); ++i) {
         chain += exts[i] + std::string(2, '\0');
-        Put16(chain, chain.size() - 2, i + 1 < exts.size() ? static_cast<unsigned>(exts[i + 1].size() + 2) : 0);
+        Put16(chain, chain.size() - 2,
+              i + 1 < exts.size() ? static_cast<unsigned>(exts[i + 1].size() + 2) : 0);
     }
     h += chain;
     Put16(h, 0, static_cast<unsigned>(h.size()));
@@ -270,6 +277,9 @@ TEST(Reader, Level2ExtensionsOfOtherWriters) {
 }
 
 TEST(Reader, SplitsShiftJisNamesOnlyAtRealSeparators) {
-    EXPECT_EQ(lzh::NormalizeSeparators("\x95\x5C\\a\xFF" "b/c", true), "\x95\x5C/a/b/c");
+    EXPECT_EQ(lzh::NormalizeSeparators("\x95\x5C\\a\xFF"
+                                       "b/c",
+                                       true),
+              "\x95\x5C/a/b/c");
     EXPECT_EQ(lzh::NormalizeSeparators("\x95\x5C", false), "\x95/");
 }

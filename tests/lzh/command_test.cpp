@@ -26,8 +26,8 @@ std::string Q(const fs::path& p) {
 std::vector<std::string> RawEntries(const std::string& archive) {
     std::vector<std::string> raw;
     for (const Member& m : ReadArchive(archive)) {
-        raw.push_back(archive.substr(m.entry.headerOffset,
-                                     m.entry.dataOffset + m.entry.packedSize - m.entry.headerOffset));
+        raw.push_back(archive.substr(m.entry.headerOffset, m.entry.dataOffset + m.entry.packedSize -
+                                                               m.entry.headerOffset));
     }
     return raw;
 }
@@ -50,7 +50,7 @@ protected:
 TEST_F(CommandTest, PacksAFolderAndExtractsItWithPaths) {
     const fs::path archive = dir_ / "pack folder.lzh";
     ASSERT_EQ(Unlha("u -a2 -r2 -x1 -l1 -jycn -o2 -n1 -gp0 -jp0 -gq0 -go0 " + Q(archive) + " " +
-                  Q(Src()) + " *.*"),
+                    Q(Src()) + " *.*"),
               0);
     std::vector<std::string> names;
     for (const Member& m : ReadArchive(ReadFile(archive))) {
@@ -108,6 +108,18 @@ TEST_F(CommandTest, UpdateReplacesDeleteRemovesAndOthersStayByteForByte) {
     EXPECT_EQ(RawEntries(ReadFile(archive)).size(), 2u);
 }
 
+TEST_F(CommandTest, PackingTheArchivesOwnFolderLeavesTheArchiveOut) {
+    const fs::path archive = dir_ / "src/self.lzh";
+    ASSERT_EQ(Unlha("u -r2 -jyn " + Q(archive) + " " + Q(Src()) + " *.*"), 0);
+    WriteFile(dir_ / "src/new.txt", "new");
+    ASSERT_EQ(Unlha("u -r2 " + Q(archive) + " " + Q(Src()) + " *.*"), 0);
+    for (const Member& m : ReadArchive(ReadFile(archive))) {
+        EXPECT_EQ(m.entry.path.find("self.lzh"), std::string::npos);
+        EXPECT_EQ(m.entry.path.find("~tmp"), std::string::npos);
+    }
+    EXPECT_EQ(ReadArchive(ReadFile(archive)).size(), 8u);
+}
+
 TEST_F(CommandTest, ErrorsAndSwitchChecks) {
     const fs::path archive = dir_ / "e.lzh";
     struct Case {
@@ -133,10 +145,12 @@ TEST_F(CommandTest, ErrorsAndSwitchChecks) {
     // Without -jyc a missing destination is an error.
     WriteFile(dir_ / "plain.txt", "x");
     ASSERT_EQ(Unlha("u -jyn " + Q(archive) + " " + Q(dir_.path()) + "/ plain.txt"), 0);
-    EXPECT_EQ(Unlha("e " + Q(archive) + " " + Q(dir_ / "nowhere") + "/"), unlha::kErrorMakeDirectory);
+    EXPECT_EQ(Unlha("e " + Q(archive) + " " + Q(dir_ / "nowhere") + "/"),
+              unlha::kErrorMakeDirectory);
     // Not an archive.
     WriteFile(dir_ / "not.lzh", RandomData(1000, 1));
-    EXPECT_EQ(Unlha("e -jyc " + Q(dir_ / "not.lzh") + " " + Q(dir_ / "o") + "/"), unlha::kErrorNotArcFile);
+    EXPECT_EQ(Unlha("e -jyc " + Q(dir_ / "not.lzh") + " " + Q(dir_ / "o") + "/"),
+              unlha::kErrorNotArcFile);
 }
 
 TEST_F(CommandTest, OutputBufferIsCutAndTerminated) {

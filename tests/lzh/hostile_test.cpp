@@ -3,6 +3,8 @@
 // partial file; the harmless entries beside them are still extracted.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "error_codes.h"
 #include "lzh/decoder.h"
 #include "test_support.h"
@@ -49,15 +51,7 @@ std::string SafeEntry() {
 
 // An -lh5- entry whose packed data is `packed`, claiming 100 bytes of output.
 std::string Lh5Entry(const std::string& packed) {
-    std::string h = Level0("-lh5-", "broken.bin", packed, std::string(100, 'x'));
-    return h;
-}
-
-std::string ValidTTablePrefix() {
-    // One block; T lengths {1, 2, 2} for symbols 0..2, no extra zeros.
-    Bits b;
-    b.Put(16, 1).Put(5, 3).Put(3, 1).Put(3, 2).Put(3, 2).Put(2, 0);
-    return b.Bytes();
+    return Level0("-lh5-", "broken.bin", packed, std::string(100, 'x'));
 }
 
 std::string WithSizes(std::string level0, std::uint32_t packed, std::uint32_t original) {
@@ -70,6 +64,27 @@ std::string WithSizes(std::string level0, std::uint32_t packed, std::uint32_t or
     }
     level0[1] = static_cast<char>(sum);
     return level0;
+}
+
+// A level-2 entry whose 0x42 header declares 64-bit sizes, `data` following.
+std::string Level2With64BitSizes(const std::string& data, std::uint64_t packed,
+                                 std::uint64_t original) {
+    std::string h(26, '\0');
+    std::memcpy(&h[2], "-lh0-", 5);
+    h[19] = 0x20;
+    h[20] = 2;
+    const std::string name = std::string("\x01", 1) + "broken.bin";
+    std::string sizes = std::string("\x42", 1) + std::string(16, '\0');
+    Put32(sizes, 1, static_cast<std::uint32_t>(packed));
+    Put32(sizes, 5, static_cast<std::uint32_t>(packed >> 32));
+    Put32(sizes, 9, static_cast<std::uint32_t>(original));
+    Put32(sizes, 13, static_cast<std::uint32_t>(original >> 32));
+    Put16(h, 24, static_cast<unsigned>(name.size() + 2));
+    h += name + std::string(2, '\0');
+    Put16(h, h.size() - 2, static_cast<unsigned>(sizes.size() + 2));
+    h += sizes + std::string(2, '\0');
+    Put16(h, 0, static_cast<unsigned>(h.size()));
+    return h + data;
 }
 
 struct HostileCase {
@@ -132,13 +147,17 @@ std::vector<HostileCase> Cases() {
         const std::string h = MakeArchive({{"broken.bin", TextData(3000, 2), lzh::Method::Lh5}});
         add("data cut short", h.substr(0, h.size() - 50), unlha::kErrorUnexpectedEof);
     }
-    add("huge original size", WithSizes(Level0("-lh0-", "broken.bin", "0123456789", ""), 10, 0xFFFFFFF0u),
+    add("0x42 sizes far beyond the file",
+        Level2With64BitSizes("0123456789", 1ull << 40, 1ull << 62), unlha::kErrorUnexpectedEof);
+    add("0x42 original size far beyond the data",
+        Level2With64BitSizes("0123456789", 10, 1ull << 62), unlha::kErrorUnexpectedEof);
+    add("huge original size",
+        WithSizes(Level0("-lh0-", "broken.bin", "0123456789", ""), 10, 0xFFFFFFF0u),
         unlha::kErrorUnexpectedEof);
     // Compressed data.
     // Our decoder walks no trees: tables that would never end a walk are
     // over-subscribed or have holes, and both are refused.
-    add("C zero run past 510",
-        Lh5Entry([] {
+    add("C zero run past 510", Lh5Entry([] {
             Bits b;
             b.Put(16, 1).Put(5, 3).Put(3, 1).Put(3, 2).Put(3, 2).Put(2, 0);
             b.Put(9, 510).Put(2, 3).Put(9, 511); // T symbol 2 ('11') with a run of 531
@@ -154,7 +173,7 @@ std::vector<HostileCase> Cases() {
     add("code into a hole of an incomplete table", Lh5Entry([] {
             Bits b;
             b.Put(16, 1).Put(5, 1).Put(3, 1); // only symbol 0, code '0'
-            b.Put(9, 5).Put(16, 0xFFFF);     // C lengths read through the hole '1'
+            b.Put(9, 5).Put(16, 0xFFFF);      // C lengths read through the hole '1'
             return b.Bytes();
         }()),
         unlha::kErrorHuffmanCode);
@@ -196,10 +215,10 @@ TEST(Hostile, EveryCraftedArchiveFailsSafely) {
         const fs::path dest = root / "dest";
         WriteFile(root / "a.lzh", c.archive);
         char output[1024];
-        const int r = unlha::RunCommandLine(
-            "e -a2 -r2 -x1 -l1 -jycn -n1 -gp0 \"" + (root / "a.lzh").string() + "\" \"" +
-                dest.string() + "/\"",
-            output, sizeof output, nullptr);
+        const int r =
+            unlha::RunCommandLine("e -a2 -r2 -x1 -l1 -jycn -n1 -gp0 \"" +
+                                      (root / "a.lzh").string() + "\" \"" + dest.string() + "/\"",
+                                  output, sizeof output, nullptr);
         EXPECT_EQ(r, c.expected) << output;
         EXPECT_EQ(ReadFile(dest / "safe.txt"), kSafe);
         EXPECT_FALSE(fs::exists(dest / "broken.bin"));
@@ -210,7 +229,8 @@ TEST(Hostile, EveryCraftedArchiveFailsSafely) {
         }
         ExpectNothingOutside(root.path(), dest);
         // Refused paths are a matter of extraction; everything else breaks the archive.
-        const bool wellFormed = c.expected == unlha::kOk || c.expected == unlha::kErrorInvalidPath ||
+        const bool wellFormed = c.expected == unlha::kOk ||
+                                c.expected == unlha::kErrorInvalidPath ||
                                 c.expected == unlha::kErrorMakeDirectory;
         EXPECT_EQ(unlha::CheckArchive((root / "a.lzh").string(), 2), wellFormed);
     }

@@ -72,7 +72,8 @@ void MakeSourceTree(const fs::path& root, bool japanese) {
     WriteFile(root / "docs/empty.txt", "");
     WriteFile(root / "docs/64k.bin", MixedData(65536, 4));
     if (japanese) {
-        WriteFile(root / "\xE6\x97\xA5\xE6\x9C\xAC/\xE8\xAA\x9E.txt", TextData(3000, 5)); // 日本/語.txt
+        WriteFile(root / "\xE6\x97\xA5\xE6\x9C\xAC/\xE8\xAA\x9E.txt",
+                  TextData(3000, 5));                            // 日本/語.txt
         WriteFile(root / "\xE8\xA1\xA8.txt", TextData(2000, 6)); // 表.txt: trail byte 0x5C
     }
 }
@@ -117,7 +118,8 @@ TEST(Interop, ExtractsWhatJlhaMakesByteForByte) {
                   0)
             << "jlha (package jlha-utils) is needed";
         const fs::path out = dir / (std::string("out-") + options);
-        ASSERT_EQ(Unlha("e -a2 -r2 -x1 -l1 -jycn -n1 -gp0 " + DQ(archive) + " " + DQ(out) + "/"), 0);
+        ASSERT_EQ(Unlha("e -a2 -r2 -x1 -l1 -jycn -n1 -gp0 " + DQ(archive) + " " + DQ(out) + "/"),
+                  0);
         EXPECT_TRUE(Tree(out) == expected);
     }
 }
@@ -153,8 +155,10 @@ TEST(Interop, LhasaAndBsdtarExtractOurArchivesByteForByte) {
 
         const fs::path byBsdtar = dir / (std::string("bsdtar") + method);
         fs::create_directories(byBsdtar);
-        ASSERT_EQ(Shell("cd " + Q(byBsdtar) + " && LC_ALL=C.UTF-8 bsdtar --options "
-                        "lha:hdrcharset=CP932 -xf " + Q(archive) + " > /dev/null 2>&1"),
+        ASSERT_EQ(Shell("cd " + Q(byBsdtar) +
+                        " && LC_ALL=C.UTF-8 bsdtar --options "
+                        "lha:hdrcharset=CP932 -xf " +
+                        Q(archive) + " > /dev/null 2>&1"),
                   0)
             << "bsdtar (package libarchive-tools) is needed";
         EXPECT_TRUE(Tree(byBsdtar) == expected);
@@ -172,7 +176,8 @@ TEST(Interop, LhasaListsOurNamesAndSizes) {
     for (const auto& [name, data] : Tree(dir / "src")) {
         const auto at = text.find(name);
         ASSERT_NE(at, std::string::npos) << name;
-        const std::string line = text.substr(text.rfind('\n', at) + 1, at - text.rfind('\n', at) - 1);
+        const std::string line =
+            text.substr(text.rfind('\n', at) + 1, at - text.rfind('\n', at) - 1);
         EXPECT_NE(line.find(" " + std::to_string(data.size()) + " "), std::string::npos)
             << name << ": " << line;
     }

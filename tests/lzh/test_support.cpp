@@ -48,9 +48,9 @@ void WriteFile(const std::filesystem::path& path, const std::string& data) {
 }
 
 std::string TextData(std::size_t size, unsigned seed) {
-    static const char* const kWords[] = {"archive", "header", "launcher", "update", "folder",
-                                         "the", "of", "and", "a", "button", "page", "icon",
-                                         "window", "settings", "Kobachi", "table", "entry"};
+    static const char* const kWords[] = {
+        "archive", "header", "launcher", "update", "folder",   "the",     "of",    "and",  "a",
+        "button",  "page",   "icon",     "window", "settings", "Kobachi", "table", "entry"};
     std::mt19937 rng(seed);
     std::string s;
     while (s.size() < size) {
@@ -82,7 +82,8 @@ std::string MixedData(std::size_t size, unsigned seed) {
             // Opcode-like: small alphabet with repeats at many distances.
             std::string code;
             for (int i = 0; i < 30000; ++i) {
-                code += static_cast<char>((rng() % 7 == 0) ? rng() : "\x8B\x45\xFC\x89\xE5\x55\x00\xC3"[rng() % 8]);
+                code += static_cast<char>(
+                    (rng() % 7 == 0) ? rng() : "\x8B\x45\xFC\x89\xE5\x55\x00\xC3"[rng() % 8]);
             }
             s += code;
             break;

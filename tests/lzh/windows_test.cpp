@@ -67,8 +67,8 @@ struct FakeLibrary {
     }
 
     static clsUnLha::Functions Table() {
-        return {&Unlha, &CheckArchive, &GetCursorMode, &SetCursorMode,
-                &OpenArchive, &FindFirst, &FindNext, &CloseArchive};
+        return {&Unlha,       &CheckArchive, &GetCursorMode, &SetCursorMode,
+                &OpenArchive, &FindFirst,    &FindNext,      &CloseArchive};
     }
     static void Reset() {
         lines.clear();
@@ -99,7 +99,9 @@ TEST(UnLhaCommandLines, MatchTheLibraryLinesByteForByte) {
          [](clsUnLha& u) { return u.Melt(L"C:\\upd\\1.21.lzh"); },
          "e -a2 -r2 -x1 -l1 -jycn 1.21.lzh C:\\upd\\1.21\\ "},
         {"MeltFiles quotes a,b.txt only", false,
-         [](clsUnLha& u) { return u.MeltFiles(L"C:\\d\\arc.lzh", Files{L"a,b.txt", L"plain.txt"}); },
+         [](clsUnLha& u) {
+             return u.MeltFiles(L"C:\\d\\arc.lzh", Files{L"a,b.txt", L"plain.txt"});
+         },
          "e -a2 -r2 -x1 -l1 -jycn -n1 -gp0 arc.lzh C:\\d\\ \"a,b.txt\" plain.txt "},
         {"MeltToFolder keeps the archive path and adds the backslash", false,
          [](clsUnLha& u) { return u.MeltToFolder(L"C:\\d\\arc.lzh", L"C:\\Program Files\\x"); },
@@ -113,16 +115,21 @@ TEST(UnLhaCommandLines, MatchTheLibraryLinesByteForByte) {
          [](clsUnLha& u) { return u.PackFile(L"C:\\d\\my.data.txt"); },
          "u -a2 -r2 -x1 -l1 -jycn -02 -n1 -gp0 my.lzh C:\\d\\ my.data.txt "},
         {"PackFiles", true,
-         [](clsUnLha& u) { return u.PackFiles(L"x.lzh", L"C:\\src", Files{L"a.txt", L"b.txt"}); },
+         [](clsUnLha& u) {
+             return u.PackFiles(L"x.lzh", L"C:\\src", Files{L"a.txt", L"b.txt"});
+         },
          "u -a2 -r2 -x1 -l1 -jycn -02 x.lzh C:\\src\\ a.txt b.txt "},
         {"PackFolder with the folder group of extra switches", false,
          [](clsUnLha& u) { return u.PackFolder(L"C:\\work\\pkg"); },
          "u -a2 -r2 -x1 -l1 -jycn -o2 -n1 -gp0 -jp0 -gq0 -go0 pkg.lzh C:\\work\\pkg\\ *.* "},
         {"PackFolderEx", false,
          [](clsUnLha& u) { return u.PackFolderEx(L"C:\\Program Files\\pkg\\", L"out.lzh"); },
-         "u -a2 -r2 -x1 -l1 -jycn -o2 -n1 -gp0 -jp0 -gq0 -go0 out.lzh \"C:\\Program Files\\pkg\\\" *.* "},
+         "u -a2 -r2 -x1 -l1 -jycn -o2 -n1 -gp0 -jp0 -gq0 -go0 out.lzh \"C:\\Program Files\\pkg\\\" "
+         "*.* "},
         {"DeleteFiles", false,
-         [](clsUnLha& u) { return u.DeleteFiles(L"x.lzh", Files{L"a.txt", L"b,c.txt"}); },
+         [](clsUnLha& u) {
+             return u.DeleteFiles(L"x.lzh", Files{L"a.txt", L"b,c.txt"});
+         },
          "d -a2 -r2 -x1 -l1 -jycn -02 -n1 -gp0 x.lzh a.txt \"b,c.txt\" "},
         {"a bare archive name stays in the current folder", false,
          [](clsUnLha& u) { return u.MeltFiles(L"arc.lzh", Files{L"a.txt"}); },
@@ -204,7 +211,8 @@ protected:
     clsUnLha unlha_;
 };
 
-const std::wstring kJapaneseName = L"\u8868\u793A.txt"; // 表示.txt: 表 ends in 0x5C in code page 932
+const std::wstring kJapaneseName =
+    L"\u8868\u793A.txt"; // 表示.txt: 表 ends in 0x5C in code page 932
 
 } // namespace
 
@@ -226,6 +234,11 @@ TEST_F(RealDllTest, MeltExtractsTheUpdateArchiveBesideIt) {
     EXPECT_TRUE(ReadFile(out / L"docs" / kJapaneseName) == readme);
     EXPECT_TRUE(fs::exists(out / "docs/empty"));
     EXPECT_TRUE(fs::is_directory(out / "folder only"));
+    // A second Melt overwrites what is there, a read-only file too.
+    WriteFile(out / "update.uds", "stale");
+    SetFileAttributesW((out / "update.uds").c_str(), FILE_ATTRIBUTE_READONLY);
+    ASSERT_TRUE(unlha_.Melt((root_ / "1.21.lzh").wstring()));
+    EXPECT_EQ(ReadFile(out / "update.uds"), "copy a b\r\n");
     EXPECT_EQ(unlha_.GetPackList((root_ / "1.21.lzh").wstring()),
               (std::vector<std::wstring>{L"update.uds", L"setup.exe", kJapaneseName, L"empty",
                                          L"folder only"}));
@@ -233,7 +246,8 @@ TEST_F(RealDllTest, MeltExtractsTheUpdateArchiveBesideIt) {
 
 TEST_F(RealDllTest, MeltRefusesUnsafeEntriesButExtractsTheRest) {
     WriteFile(root_ / "bad.lzh", Level0("-lh0-", "..\\..\\evil.txt", "x", "x") +
-                                     Level0("-lh0-", "good.txt", "fine", "fine") + std::string(1, '\0'));
+                                     Level0("-lh0-", "good.txt", "fine", "fine") +
+                                     std::string(1, '\0'));
     EXPECT_FALSE(unlha_.Melt((root_ / "bad.lzh").wstring()));
     EXPECT_EQ(ReadFile(root_ / "bad/good.txt"), "fine");
     EXPECT_FALSE(fs::exists(root_ / "evil.txt"));
@@ -247,10 +261,12 @@ TEST_F(RealDllTest, PackExtractAndDeleteThroughTheDll) {
     // PackFile creates my.lzh in the current folder.
     ASSERT_TRUE(unlha_.PackFile((root_ / "src/my.data.txt").wstring()));
     ASSERT_TRUE(fs::exists(root_ / "my.lzh"));
-    ASSERT_TRUE(unlha_.PackFiles(L"my.lzh", (root_ / "src").wstring(), {kJapaneseName, L"sub\\b.bin"}));
+    ASSERT_TRUE(
+        unlha_.PackFiles(L"my.lzh", (root_ / "src").wstring(), {kJapaneseName, L"sub\\b.bin"}));
     EXPECT_EQ(unlha_.GetPackList(L"my.lzh"),
               (std::vector<std::wstring>{L"my.data.txt", kJapaneseName, L"b.bin"}));
-    ASSERT_TRUE(unlha_.MeltFilesToFolder(L"my.lzh", {kJapaneseName, L"b.bin"}, (root_ / "out").wstring()));
+    ASSERT_TRUE(
+        unlha_.MeltFilesToFolder(L"my.lzh", {kJapaneseName, L"b.bin"}, (root_ / "out").wstring()));
     EXPECT_EQ(ReadFile(root_ / L"out" / kJapaneseName), "kanji");
     EXPECT_TRUE(ReadFile(root_ / "out/sub/b.bin") == MixedData(100000, 4));
     EXPECT_FALSE(fs::exists(root_ / "out/my.data.txt"));
