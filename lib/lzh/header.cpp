@@ -38,6 +38,42 @@ void Put64(std::vector<std::uint8_t>& out, std::size_t at, std::uint64_t v) {
     Put32(out, at + 4, static_cast<std::uint32_t>(v >> 32));
 }
 
+// Bytes left in the stream: a header is never read into memory past them.
+std::uint64_t RemainingBytes(std::istream& in) {
+    const auto here = in.tellg();
+    in.seekg(0, std::ios::end);
+    const auto end = in.tellg();
+    in.seekg(here);
+    return here < 0 || end < here ? 0 : static_cast<std::uint64_t>(end - here);
+}
+
+// A cheap look at a possible header inside the self-extractor search window.
+bool LooksLikeHeader(const std::uint8_t* p, std::size_t available) {
+    if (available < 22) {
+        return false;
+    }
+    switch (p[20]) {
+    case 0:
+    case 1: {
+        const std::size_t size = p[0];
+        if (size < 20 || size + 2 > available) {
+            return size >= 20;
+        }
+        unsigned sum = 0;
+        for (std::size_t i = 2; i < size + 2; ++i) {
+            sum += p[i];
+        }
+        return (sum & 0xFF) == p[1];
+    }
+    case 2:
+        return (p[0] | (p[1] << 8)) >= 26;
+    case 3:
+        return p[0] == 4 && p[1] == 0;
+    default:
+        return false;
+    }
+}
+
 bool ReadExact(std::istream& in, std::uint8_t* buffer, std::size_t size) {
     in.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(size));
     return static_cast<std::size_t>(in.gcount()) == size;
@@ -314,6 +350,9 @@ Status ReadLevel23(std::istream& in, std::vector<std::uint8_t>& header, Entry& e
     if (total < baseSize || total > kMaxHeaderBytes) {
         return Status::BrokenHeader;
     }
+    if (total > have && total - have > RemainingBytes(in)) {
+        return Status::Truncated;
+    }
     header.resize(total);
     if (total > have && !ReadExact(in, header.data() + have, total - have)) {
         return Status::Truncated;
@@ -396,7 +435,8 @@ Status FindFirstHeader(std::istream& in, std::uint64_t& offset) {
     in.clear();
     for (std::size_t i = 0; i + 7 <= got && i < kSfxSearchBytes; ++i) {
         const char* p = window.data() + i;
-        if (p[2] != '-' || (p[3] != 'l' && p[3] != 'p') || p[6] != '-') {
+        if (p[2] != '-' || (p[3] != 'l' && p[3] != 'p') || p[6] != '-' ||
+            !LooksLikeHeader(reinterpret_cast<const std::uint8_t*>(p), got - i)) {
             continue;
         }
         in.clear();
