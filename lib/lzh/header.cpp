@@ -254,9 +254,6 @@ void FinishEntry(Entry& entry) {
     if (entry.isSymlink) {
         entry.isDirectory = false;
     }
-    if (entry.attributes & kAttrDirectory) {
-        entry.isDirectory = entry.isDirectory || entry.method == Method::Lhd;
-    }
 }
 
 Status ReadLevel01(std::istream& in, std::vector<std::uint8_t>& header, Entry& entry) {

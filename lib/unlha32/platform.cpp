@@ -35,12 +35,19 @@ std::optional<std::string> Narrow(const std::wstring& wide, UINT codePage) {
     if (wide.empty()) {
         return std::string();
     }
+    // UTF-8 takes neither the best-fit flag nor the lossy report.
+    const bool utf8 = codePage == CP_UTF8 || (codePage == CP_ACP && GetACP() == CP_UTF8);
+    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
     BOOL lossy = FALSE;
-    const int n = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(),
-                                      static_cast<int>(wide.size()), nullptr, 0, nullptr, &lossy);
+    BOOL* lossyOut = utf8 ? nullptr : &lossy;
+    const int n = WideCharToMultiByte(codePage, flags, wide.data(), static_cast<int>(wide.size()),
+                                      nullptr, 0, nullptr, lossyOut);
+    if (n <= 0) {
+        return std::nullopt;
+    }
     std::string text(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
-                        text.data(), n, nullptr, &lossy);
+    WideCharToMultiByte(codePage, flags, wide.data(), static_cast<int>(wide.size()), text.data(), n,
+                        nullptr, lossyOut);
     if (lossy) {
         return std::nullopt;
     }
