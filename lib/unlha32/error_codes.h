@@ -16,6 +16,7 @@ enum ErrorCode : int {
     kErrorCannotRead = 0x801A,     // a source file could not be read
     kErrorCommandName = 0x801C,    // unknown command or switch
     kErrorAlreadyRunning = 0x801F, // Unlha() called while a command runs
+    kErrorNoMemory = 0x801E,       // out of memory, or a failure of the system we did not expect
     kErrorUserCancel = 0x8020,
     kErrorNotSupport = 0x8023,     // a switch value or method we do not provide
     kErrorTmpOpen = 0x8025,        // the temporary archive could not be made

@@ -55,7 +55,7 @@ int ExtractFile(lzh::ArchiveReader& reader, const lzh::Entry& entry, const fs::p
                 const Command& command) {
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
-    if (ec || !fs::is_directory(target.parent_path())) {
+    if (ec || !fs::is_directory(target.parent_path(), ec)) {
         return kErrorMakeDirectory;
     }
     if (fs::is_directory(target, ec)) {

@@ -70,9 +70,9 @@ private:
 
 } // namespace
 
-extern "C" {
+namespace {
 
-int WINAPI Unlha(HWND owner, LPCSTR commandLine, LPSTR output, DWORD outputSize) {
+int RunUnlha(HWND owner, LPCSTR commandLine, LPSTR output, DWORD outputSize) {
     RunningGuard running;
     if (!running.Acquired()) {
         return unlha::kErrorAlreadyRunning;
@@ -98,20 +98,42 @@ int WINAPI Unlha(HWND owner, LPCSTR commandLine, LPSTR output, DWORD outputSize)
     return result;
 }
 
+} // namespace
+
+extern "C" {
+
+// No exception leaves the DLL: each export turns one into its failure result.
+int WINAPI Unlha(HWND owner, LPCSTR commandLine, LPSTR output, DWORD outputSize) {
+    try {
+        return RunUnlha(owner, commandLine, output, outputSize);
+    } catch (...) {
+        return unlha::kErrorNoMemory;
+    }
+}
+
 BOOL WINAPI UnlhaCheckArchive(LPCSTR path, int mode) {
-    return path && unlha::CheckArchive(path, mode) ? TRUE : FALSE;
+    try {
+        return path && unlha::CheckArchive(path, mode) ? TRUE : FALSE;
+    } catch (...) {
+        return FALSE;
+    }
 }
 
 HARC WINAPI UnlhaOpenArchive(HWND, LPCSTR path, DWORD) {
     if (!path) {
         return nullptr;
     }
-    auto search = std::make_unique<unlha::ArchiveSearch>();
-    if (!search->Open(path)) {
+    try {
+        auto search = std::make_unique<unlha::ArchiveSearch>();
+        if (!search->Open(path)) {
+            return nullptr;
+        }
+        std::lock_guard<std::mutex> lock(gLock);
+        gOpenArchives.insert(search.get());
+        return search.release();
+    } catch (...) {
         return nullptr;
     }
-    std::lock_guard<std::mutex> lock(gLock);
-    return *gOpenArchives.insert(search.release()).first;
 }
 
 int WINAPI UnlhaCloseArchive(HARC handle) {
@@ -133,7 +155,11 @@ int WINAPI UnlhaFindFirst(HARC handle, LPCSTR pattern, unlha::IndividualInfo* in
     if (!search) {
         return -1;
     }
-    return search->FindFirst(pattern ? pattern : "*.*", info ? *info : scratch) ? 0 : -1;
+    try {
+        return search->FindFirst(pattern ? pattern : "*.*", info ? *info : scratch) ? 0 : -1;
+    } catch (...) {
+        return -1;
+    }
 }
 
 int WINAPI UnlhaFindNext(HARC handle, unlha::IndividualInfo* info) {
@@ -142,7 +168,11 @@ int WINAPI UnlhaFindNext(HARC handle, unlha::IndividualInfo* info) {
     if (!search) {
         return -1;
     }
-    return search->FindNext(info ? *info : scratch) ? 0 : -1;
+    try {
+        return search->FindNext(info ? *info : scratch) ? 0 : -1;
+    } catch (...) {
+        return -1;
+    }
 }
 
 BOOL WINAPI UnlhaGetCursorMode() {

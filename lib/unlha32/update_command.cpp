@@ -112,12 +112,13 @@ private:
         if (fs::equivalent(full, archive_, ec)) {
             return kOk; // packing a folder that holds the archive itself
         }
+        ec.clear();
         fs::path relative = full.lexically_relative(base_);
         if (!command_.keepPaths) {
             relative = relative.filename();
         }
         if (command_.baseFolderAsRoot) {
-            const fs::path root = fs::absolute(base_).lexically_normal().filename();
+            const fs::path root = fs::absolute(base_, ec).lexically_normal().filename();
             if (!root.empty()) {
                 relative = root / relative;
             }
