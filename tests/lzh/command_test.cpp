@@ -64,6 +64,19 @@ TEST_F(CommandTest, PacksAFolderAndExtractsItWithPaths) {
         EXPECT_TRUE(ReadFile(out / f) == ReadFile(dir_ / "src" / f)) << f;
     }
     EXPECT_TRUE(fs::is_directory(out / "empty"));
+
+    // -jp1 puts the folder's own name in front; -x0 stores file names only.
+    ASSERT_EQ(Unlha("u -r2 -jyn -jp1 -l0 " + Q(dir_ / "jp.lzh") + " " + Q(Src()) + " sub"), 0);
+    ASSERT_EQ(Unlha("u -r2 -jyn -x0 " + Q(dir_ / "x0.lzh") + " " + Q(Src()) + " sub"), 0);
+    std::vector<std::string> jp, x0;
+    for (const Member& m : ReadArchive(ReadFile(dir_ / "jp.lzh"))) {
+        jp.push_back(m.entry.path);
+    }
+    for (const Member& m : ReadArchive(ReadFile(dir_ / "x0.lzh"))) {
+        x0.push_back(m.entry.path);
+    }
+    EXPECT_EQ(jp, (std::vector<std::string>{"src/sub/c.txt", "src/sub/deeper/d.txt"}));
+    EXPECT_EQ(x0, (std::vector<std::string>{"c.txt", "d.txt"}));
 }
 
 TEST_F(CommandTest, ExtractsNamedFilesOnlyAndWithoutPaths) {
