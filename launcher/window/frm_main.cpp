@@ -44,6 +44,7 @@ frmMain& MainForm() {
 
 void frmMain::Load(bool show) {
     PopUpMenu.Load();
+    LoadPageList();
 
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
     RECT frame = {0, 0, Settings.ButtonX * CellSize + 1, Settings.ButtonY * CellSize + 1};
@@ -64,7 +65,8 @@ void frmMain::Load(bool show) {
     InvalidateRect(Handle(), nullptr, TRUE);
     RestorePosition();
 
-    CurrentPage = Settings.LastPage;
+    SelectLastPage();
+    LoadShellData();
     if (show)
         ShowAndActivate();
 }
@@ -90,6 +92,32 @@ void frmMain::ToggleShown() {
         ShowWindow(Handle(), SW_HIDE);
     else
         ShowAndActivate();
+}
+
+void frmMain::LoadPageList() {
+    Pages = PageList::Load(mdlMain::SettingsIni, Settings.PageNum);
+    PopUpMenu.BuildPageMenu(Pages, Settings.UsePageShortcut == 1);
+}
+
+// A last page that names no page of the list (a hand-edited file) shows the
+// first page instead.
+void frmMain::SelectLastPage() {
+    CurrentPage = Settings.LastPage;
+    CurrentPosition = Pages.PositionOf(CurrentPage);
+    if (CurrentPosition < 0) {
+        CurrentPosition = 0;
+        CurrentPage = Pages.PageIds.front();
+    }
+    PopUpMenu.CheckPage(CurrentPosition);
+}
+
+void frmMain::LoadShellData() {
+    const int slots = Settings.ButtonX * Settings.ButtonY;
+    ShellDataList.assign(static_cast<size_t>(slots), EmptyShellData);
+    for (int slot = 0; slot < slots; ++slot)
+        ShellDataList[static_cast<size_t>(slot)] =
+            ReadShellData(mdlMain::ShellDataIni, ShellDataSection(CurrentPage, slot));
+    Settings.LastPage = CurrentPage;
 }
 
 void frmMain::ApplyPinAtStart() {

@@ -2,12 +2,16 @@
 // The launcher's main window: the grid of buttons on named pages, shown and
 // hidden from the tray icon and the hot key.
 
+#include "page_list.h"
 #include "pop_up_menu.h"
+#include "shell_data.h"
 #include "task_tray.h"
 #include "window_base.h"
 #include "window_manager.h"
 
 #include <windows.h>
+
+#include <vector>
 
 class frmMain : public WindowBase {
 public:
@@ -21,10 +25,15 @@ public:
 
     bool IsShown() const;
 
+    // Loads the buttons of CurrentPage into ShellDataList.
+    void LoadShellData();
+
     // Page state (the pages themselves are kept by the button store).
     int CurrentPage = 0;
     int CurrentPosition = 0;
     int SelectedSlot = 0;
+    PageList Pages;                       // PageNameList and PageShortcutList by position
+    std::vector<ShellData> ShellDataList; // the shown page's buttons by slot
 
     clsTaskTray TaskTray;
     clsWindowManager WindowManager;
@@ -39,6 +48,8 @@ private:
     void ShowTrayMenu();
     void ToggleShown();
     void ShowAndActivate();
+    void LoadPageList();
+    void SelectLastPage();
     void ApplyPinAtStart();
     void RegisterHotKeyIfUsed();
     void RestorePosition();
