@@ -51,6 +51,7 @@ std::wstring DefaultPageShortcut(int position) {
 
 PageList PageList::Load(const clsIniFileManager& settingsIni, int pageNum) {
     PageList pages;
+    pageNum = std::clamp(pageNum, 1, MaxPageId + 1); // there is always a page to show
     for (int position = 0; position < pageNum; ++position) {
         int id = ReadPageId(settingsIni, position);
         pages.PageIds.push_back(id);

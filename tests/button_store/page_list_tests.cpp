@@ -69,6 +69,11 @@ TEST_F(Pages, IdsThatNoPageCanHaveReadAsThePosition) {
     EXPECT_EQ(pages.PageNameList[4], L"Page99");
 }
 
+TEST_F(Pages, ThereIsAlwaysAPageAndNeverMoreThanTheFormNames) {
+    EXPECT_EQ(PageList::Load(settings.ini, 0).Count(), 1);
+    EXPECT_EQ(PageList::Load(settings.ini, 500).Count(), 100);
+}
+
 TEST_F(Pages, ShortcutsPastZAreNone) {
     PageList pages = PageList::Load(settings.ini, 30);
     EXPECT_EQ(pages.PageShortcutList[25], L"z");
