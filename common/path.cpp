@@ -172,6 +172,9 @@ std::vector<std::wstring> ListEntries(const std::wstring& folder, bool folders) 
 // Deletes a folder with everything in it, stopping at the first member that
 // cannot go (a read-only file, for one). Links are removed, not followed.
 bool DeleteTree(const std::wstring& folder) {
+    DWORD attributes = Attributes(folder);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return RemoveDirectoryW(folder.c_str()) != FALSE;
     bool deleted = true;
     ForEachEntry(folder, [&](const Entry& entry) {
         std::wstring path = Join(folder, entry.name);
@@ -324,7 +327,6 @@ std::wstring clsPath::RemoveExtension(const std::wstring& strFileName) const {
 // text is quoted too instead of coming back empty.
 std::wstring clsPath::QuoteSpaces(const std::wstring& strFileName) const {
     std::wstring text = UnquoteSpaces(strFileName);
-    text = text.substr(0, text.find(L'\0'));
     if (text.find(L' ') == std::wstring::npos)
         return text;
     return L'"' + text + L'"';
@@ -459,7 +461,8 @@ bool clsPath::CopyFolder(const std::wstring& strSrcFolderName, const std::wstrin
         return false;
     std::wstring source = ObjectPath(strSrcFolderName);
     std::wstring target = ObjectPath(TargetPath(source, strDestName));
-    if (target == source || IsFile(target))
+    // A copy into the source itself would never end.
+    if (target == source || target.rfind(source + Yen, 0) == 0 || IsFile(target))
         return false;
     return CopyTree(source, target, flgOverWrite);
 }

@@ -2,7 +2,7 @@
 
 #include "main_module.h"
 #include "number_text.h"
-#include "path.h"
+#include "shared_path.h"
 #include "window_base.h"
 
 #include <algorithm>
@@ -13,10 +13,7 @@ namespace {
 
 constexpr COLORREF ButtonFace = clsGraphicUtility::SystemColourFlag | COLOR_BTNFACE;
 
-const clsPath& CachePath() {
-    static const clsPath path(clsPath::Program::Launcher);
-    return path;
-}
+const clsPath& CachePath() { return SharedPath(); }
 
 // A cell that was never written holds one colour throughout (a new strip is
 // black); an icon drawn over the button face never does.

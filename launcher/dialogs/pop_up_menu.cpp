@@ -1,6 +1,7 @@
 #include "pop_up_menu.h"
 
 #include "frm_main.h"
+#include "page_list.h"
 
 #include <iterator>
 
@@ -67,15 +68,31 @@ void frmPopUpMenu::Load() {
                 L"アイコン");
     AppendMenuW(menuBar_.Get(), MF_POPUP, reinterpret_cast<UINT_PTR>(BuildPopup(TrayItems)),
                 L"タスクトレイ");
+    // Attached like a form's menu bar, which also lets other programs find it.
+    SetMenu(Handle(), menuBar_.Get());
 }
 
 void frmPopUpMenu::Unload() {
+    if (Handle())
+        SetMenu(Handle(), nullptr); // the bar is ours to destroy, not the window's
     menuBar_.Reset(); // destroys the four pop-ups with it
     DestroyBound();
 }
 
 HMENU frmPopUpMenu::Menu(HolderMenu which) const {
     return GetSubMenu(menuBar_.Get(), static_cast<int>(which));
+}
+
+void frmPopUpMenu::BuildPageMenu(const PageList& pages, bool useShortcut) {
+    pages.FillPageMenu(menuPopUp(), CmdPageName, CmdPageCancel, useShortcut);
+}
+
+void frmPopUpMenu::CheckPage(int position) {
+    HMENU menu = menuPopUp();
+    int pageItems = GetMenuItemCount(menu) - 2; // then the separator and the cancel item
+    for (int i = 0; i < pageItems; ++i)
+        CheckMenuItem(menu, static_cast<UINT>(i),
+                      MF_BYPOSITION | (i == position ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void frmPopUpMenu::PopUp(HolderMenu which, HWND owner, POINT screenPoint) {

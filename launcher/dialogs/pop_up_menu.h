@@ -8,9 +8,12 @@
 
 #include <windows.h>
 
+class PageList;
+
 enum PopUpMenuCommand : UINT {
     CmdPageCancel = 40100,
-    CmdPageName = 40101,
+    CmdPageName = 41000, // + the page id, up to CmdPageNameLast
+    CmdPageNameLast = CmdPageName + 99,
     CmdCut = 40200,
     CmdCopy,
     CmdPaste,
@@ -30,6 +33,8 @@ enum PopUpMenuCommand : UINT {
     CmdEnd,
 };
 
+static_assert(CmdPageName > CmdEnd, "page ids need a range of their own");
+
 enum class HolderMenu { PopUp = 0, ButtonMenu = 1, Icon = 2, Tray = 3 };
 
 class frmPopUpMenu : public WindowBase {
@@ -40,6 +45,13 @@ public:
     HMENU Menu(HolderMenu which) const;
     HMENU menuTray() const { return Menu(HolderMenu::Tray); }
     HMENU menuButtonMenu() const { return Menu(HolderMenu::ButtonMenu); }
+    HMENU menuPopUp() const { return Menu(HolderMenu::PopUp); }
+
+    // The page menu: one item per page in list order, each carrying its page
+    // id as CmdPageName + id, then a separator and the cancel item.
+    void BuildPageMenu(const PageList& pages, bool useShortcut);
+    // Puts the one check mark on the page item at this position.
+    void CheckPage(int position);
 
     // Pops up a menu over `owner` (which must be in the foreground so that the
     // menu closes when the user clicks elsewhere) and runs the chosen item.

@@ -8,7 +8,6 @@
 #include "get_icon.h"
 #include "graphic_utility.h"
 #include "page_list.h"
-#include "path.h"
 #include "picture_box.h"
 #include "pop_up_menu.h"
 #include "scoped_handle.h"
@@ -72,7 +71,6 @@ public:
     clsWindowManager WindowManager;
     frmPopUpMenu PopUpMenu;
     clsGraphicUtility GU;
-    clsPath Path{clsPath::Program::Launcher};
     clsGetIcon GetIcon;
 
     static constexpr int CellSize = 56;

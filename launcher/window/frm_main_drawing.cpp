@@ -6,6 +6,7 @@
 #include "icon_cache.h"
 #include "main_module.h"
 #include "resource_ids.h"
+#include "shared_path.h"
 
 using mdlMain::Settings;
 
@@ -77,7 +78,7 @@ void frmMain::DrawSlot(int column, int row, bool& stripChanged, clsDeviceContext
         return;
     int iconX = column * CellSize + 12;
     int iconY = row * CellSize + 6;
-    if (Settings.ExistCeck != 0 && !Path.IsExists(record.FileName)) {
+    if (Settings.ExistCeck != 0 && !SharedPath().IsExists(record.FileName)) {
         GU.TransBlt(GridImage.hDC, iconX, iconY, 32, 32, NonePic.hDC, 0, 0, PictureKey);
     } else if (rebuilding || !IconCache::HasUsableCell(strip, slot)) {
         // A rebuilt strip, or a cell that the strip cannot give (too narrow a

@@ -227,6 +227,9 @@ TEST_F(PathFiles, CopyFolderMergesIntoAnExistingFolder) {
     EXPECT_TRUE(path.CopyFolder(temp / L"work\\app", temp / L"fresh", false));
     EXPECT_EQ(temp.Read(L"fresh\\Cache\\readme.txt"), "new readme");
     EXPECT_FALSE(path.Copy(temp / L"missing", temp / L"other", true));
+    EXPECT_FALSE(path.CopyFolder(temp / L"work", temp / L"work\\inner", true))
+        << "a folder is never copied into itself";
+    EXPECT_FALSE(temp.Exists(L"work\\inner"));
 }
 
 TEST_F(PathFiles, MoveAndRenameNeverReplaceWhatIsThere) {
