@@ -11,9 +11,13 @@ namespace IconCache {
 
 namespace {
 
-constexpr COLORREF ButtonFace = clsGraphicUtility::SystemColourFlag | COLOR_BTNFACE;
+COLORREF ButtonFaceColour() {
+    return GetSysColor(COLOR_BTNFACE);
+}
 
-const clsPath& CachePath() { return SharedPath(); }
+const clsPath& CachePath() {
+    return SharedPath();
+}
 
 // A cell that was never written holds one colour throughout (a new strip is
 // black); an icon drawn over the button face never does.
@@ -61,9 +65,13 @@ void WidenTo(clsDeviceContext& image, int slots) {
 
 } // namespace
 
-std::wstring CacheFolder() { return mdlMain::ProgramFolder() + L"\\Cache"; }
+std::wstring CacheFolder() {
+    return mdlMain::ProgramFolder() + L"\\Cache";
+}
 
-std::wstring StripPath(int pageId) { return CacheFolder() + L"\\" + TwoDigit(pageId) + L".bmp"; }
+std::wstring StripPath(int pageId) {
+    return CacheFolder() + L"\\" + TwoDigit(pageId) + L".bmp";
+}
 
 Strip PrepareForDraw(int pageId, int slots, int existCheck) {
     Strip strip;
@@ -109,7 +117,7 @@ void UpdateCell(int pageId, int slot, int slots, const GridSpot& grid, const std
     clsDeviceContext working;
     LoadStored(working, pageId);
     WidenTo(working, slots);
-    gu.FillRect(grid.Surface, grid.IconX, grid.IconY, 56, 56, ButtonFace);
+    gu.FillRect(grid.Surface, grid.IconX, grid.IconY, 56, 56, ButtonFaceColour());
     icons.GetIconFromCommand(grid.Surface, iconText, grid.IconX, grid.IconY, false);
     working.BitBlt(working.hDC, slot * CellSize, 0, CellSize, CellSize, grid.Surface, grid.IconX,
                    grid.IconY, SRCCOPY);
@@ -120,8 +128,8 @@ void ClearCell(int pageId, int slot, int slots, const GridSpot& grid, clsGraphic
     clsDeviceContext working;
     LoadStored(working, pageId);
     WidenTo(working, slots);
-    gu.FillRect(working.hDC, slot * CellSize, 0, CellSize, CellSize, ButtonFace);
-    gu.FillRect(grid.Surface, grid.IconX, grid.IconY, 56, 56, ButtonFace);
+    gu.FillRect(working.hDC, slot * CellSize, 0, CellSize, CellSize, ButtonFaceColour());
+    gu.FillRect(grid.Surface, grid.IconX, grid.IconY, 56, 56, ButtonFaceColour());
     SaveStrip(pageId, working);
 }
 

@@ -21,8 +21,8 @@ std::wstring StripPath(int pageId);
 // A page's strip as a grid draw uses it.
 struct Strip {
     clsDeviceContext Image;
-    bool Rebuilding = false;         // every occupied cell is made anew
-    std::vector<bool> WrittenCells;  // cells that hold a picture, by slot
+    bool Rebuilding = false;        // every occupied cell is made anew
+    std::vector<bool> WrittenCells; // cells that hold a picture, by slot
 };
 
 // With the existence check on (1), a missing strip starts empty and is

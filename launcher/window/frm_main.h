@@ -7,6 +7,7 @@
 #include "device_context.h"
 #include "get_icon.h"
 #include "graphic_utility.h"
+#include "icon_cache.h"
 #include "page_list.h"
 #include "picture_box.h"
 #include "pop_up_menu.h"
@@ -102,11 +103,13 @@ private:
     void PrepareGridImage();
     void DrawSunkenFrame(const clsPictureBox& control);
     void ApplyPinState();
-    void DrawSlot(int column, int row, bool& stripRebuilt, clsDeviceContext& strip,
-                  bool rebuilding);
+    void DrawSlot(int column, int row, bool& stripChanged, IconCache::Strip& strip);
     void UpdatePageMenu();
     void FreeDrawingResources();
 
+    COLORREF ButtonFaceColour() {
+        return GU.GetSysColor(clsGraphicUtility::SystemColourFlag | COLOR_BTNFACE);
+    }
     int GridWidth() const;
     int GridHeight() const;
 

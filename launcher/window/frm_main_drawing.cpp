@@ -12,7 +12,6 @@ using mdlMain::Settings;
 
 namespace {
 
-constexpr COLORREF ButtonFace = clsGraphicUtility::SystemColourFlag | COLOR_BTNFACE;
 constexpr COLORREF PictureKey = RGB(192, 192, 192);
 constexpr int Thick = 1;
 constexpr int Flat = 0;
@@ -23,7 +22,8 @@ void LoadResourcePicture(clsDeviceContext& image, int resourceId) {
         ProgramInstance(), MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     BITMAP info = {};
     GetObjectW(bitmap.Get(), sizeof info, &info);
-    image.Create(ScreenSurface(), std::max<LONG>(info.bmWidth, 1), std::max<LONG>(info.bmHeight, 1));
+    image.Create(ScreenSurface(), std::max<LONG>(info.bmWidth, 1),
+                 std::max<LONG>(info.bmHeight, 1));
     ScopedMemoryDc source(CreateCompatibleDC(ScreenSurface()));
     ScopedSelect selected(source.Get(), bitmap.Get());
     image.BitBlt(image.hDC, 0, 0, info.bmWidth, info.bmHeight, source.Get(), 0, 0, SRCCOPY);
@@ -70,8 +70,7 @@ void frmMain::DrawCellPressed(int column, int row) {
     GU.TransFast(ComposedImage.hDC, x, y, CellSize, CellSize, CellSize, 0);
 }
 
-void frmMain::DrawSlot(int column, int row, bool& stripChanged, clsDeviceContext& strip,
-                       bool rebuilding) {
+void frmMain::DrawSlot(int column, int row, bool& stripChanged, IconCache::Strip& strip) {
     int slot = column + row * Settings.ButtonX;
     const ShellData& record = ShellDataList[static_cast<size_t>(slot)];
     if (!record.Existence)
@@ -80,11 +79,12 @@ void frmMain::DrawSlot(int column, int row, bool& stripChanged, clsDeviceContext
     int iconY = row * CellSize + 6;
     if (Settings.ExistCeck != 0 && !SharedPath().IsExists(record.FileName)) {
         GU.TransBlt(GridImage.hDC, iconX, iconY, 32, 32, NonePic.hDC, 0, 0, PictureKey);
-    } else if (rebuilding || !IconCache::HasUsableCell(strip, slot)) {
+    } else if (strip.Rebuilding || !IconCache::HasUsableCell(strip, slot)) {
         // A rebuilt strip, or a cell that the strip cannot give (too narrow a
         // strip, a cell never written): the button's own icon, kept in the cell.
         GetIcon.GetIconFromCommand(GridImage.hDC, record.Icon, iconX, iconY, false);
-        IconCache::StoreCell(strip, slot, GridImage.hDC, iconX, iconY, Settings.ButtonX * Settings.ButtonY);
+        IconCache::StoreCell(strip, slot, GridImage.hDC, iconX, iconY,
+                             Settings.ButtonX * Settings.ButtonY);
         stripChanged = true;
     } else {
         IconCache::DrawCell(strip, slot, GridImage.hDC, iconX, iconY);
@@ -93,13 +93,13 @@ void frmMain::DrawSlot(int column, int row, bool& stripChanged, clsDeviceContext
 }
 
 void frmMain::DrawMainDc() {
-    IconCache::Strip strip = IconCache::PrepareForDraw(CurrentPage, Settings.ButtonX * Settings.ButtonY,
-                                                        Settings.ExistCeck);
-    GU.FillRect(GridImage.hDC, 0, 0, GridImage.width, GridImage.height, ButtonFace);
+    IconCache::Strip strip = IconCache::PrepareForDraw(
+        CurrentPage, Settings.ButtonX * Settings.ButtonY, Settings.ExistCeck);
+    GU.FillRect(GridImage.hDC, 0, 0, GridImage.width, GridImage.height, ButtonFaceColour());
     bool stripChanged = false;
     for (int row = 0; row < Settings.ButtonY; ++row) {
         for (int column = 0; column < Settings.ButtonX; ++column) {
-            DrawSlot(column, row, stripChanged, strip.Image, strip.Rebuilding);
+            DrawSlot(column, row, stripChanged, strip);
             DrawCellRaised(column, row);
         }
     }
@@ -115,7 +115,7 @@ void frmMain::DrawMainDc() {
 }
 
 void frmMain::UpdatePageMenu() {
-    PopUpMenu.UpdatePageCaptions(Pages, Settings.UsePageShortcut == 1);
+    PopUpMenu.BuildPageMenu(Pages, Settings.UsePageShortcut == 1);
     int position = Pages.PositionOf(CurrentPage);
     if (position >= 0)
         CurrentPosition = position;
@@ -134,7 +134,7 @@ void frmMain::ApplyPinState() {
 
 void frmMain::DrawTitleRaised() {
     HDC dc = Pic3.Surface();
-    GU.FillRect(dc, 0, 0, Pic3.Width(), Pic3.Height(), ButtonFace);
+    GU.FillRect(dc, 0, 0, Pic3.Width(), Pic3.Height(), ButtonFaceColour());
     GU.DrawButton(dc, 0, 0, Pic3.Width(), Pic3.Height(), Thick, false, false);
     GU.TextOut(dc, Pic3.Width() / 2, 4, Pages.PageNameList[static_cast<size_t>(CurrentPosition)]);
     Pic3.Refresh();
@@ -142,7 +142,7 @@ void frmMain::DrawTitleRaised() {
 
 void frmMain::DrawTitlePressed() {
     HDC dc = Pic3.Surface();
-    GU.FillRect(dc, 0, 0, Pic3.Width(), Pic3.Height(), ButtonFace);
+    GU.FillRect(dc, 0, 0, Pic3.Width(), Pic3.Height(), ButtonFaceColour());
     GU.DrawButton(dc, 0, 0, Pic3.Width(), Pic3.Height(), Thick, true, false);
     GU.TextOut(dc, Pic3.Width() / 2 + 2, 5,
                Pages.PageNameList[static_cast<size_t>(CurrentPosition)]);
@@ -153,7 +153,7 @@ void frmMain::DrawArrowsRaised(bool fill) {
     HDC dc = Pic4.Surface();
     int h = Pic4.Height();
     if (fill)
-        GU.FillRect(dc, 0, 0, 32, h, ButtonFace);
+        GU.FillRect(dc, 0, 0, 32, h, ButtonFaceColour());
     GU.TransBlt(dc, 0, 2, 16, 16, picL.hDC, 0, 0, PictureKey);
     GU.TransBlt(dc, 16, 2, 16, 16, picR.hDC, 0, 0, PictureKey);
     GU.DrawButton(dc, 0, 0, 16, h, Thick, false, false);
@@ -163,7 +163,7 @@ void frmMain::DrawArrowsRaised(bool fill) {
 
 void frmMain::DrawLeftArrowPressed() {
     HDC dc = Pic4.Surface();
-    GU.FillRect(dc, 0, 0, 16, Pic4.Height(), ButtonFace);
+    GU.FillRect(dc, 0, 0, 16, Pic4.Height(), ButtonFaceColour());
     GU.TransBlt(dc, 1, 3, 16, 16, picL.hDC, 0, 0, PictureKey);
     GU.DrawButton(dc, 0, 0, 16, Pic4.Height(), Thick, true, false);
     Pic4.Refresh();
@@ -171,7 +171,7 @@ void frmMain::DrawLeftArrowPressed() {
 
 void frmMain::DrawRightArrowPressed() {
     HDC dc = Pic4.Surface();
-    GU.FillRect(dc, 16, 0, 16, Pic4.Height(), ButtonFace);
+    GU.FillRect(dc, 16, 0, 16, Pic4.Height(), ButtonFaceColour());
     GU.TransBlt(dc, 17, 3, 16, 16, picR.hDC, 0, 0, PictureKey);
     GU.DrawButton(dc, 16, 0, 16, Pic4.Height(), Thick, true, false);
     Pic4.Refresh();
@@ -179,7 +179,7 @@ void frmMain::DrawRightArrowPressed() {
 
 void frmMain::DrawSettingsRaised() {
     HDC dc = Pic6.Surface();
-    GU.FillRect(dc, 0, 0, Pic6.Width(), Pic6.Height(), ButtonFace);
+    GU.FillRect(dc, 0, 0, Pic6.Width(), Pic6.Height(), ButtonFaceColour());
     GU.TextOut(dc, Pic6.Width() / 2, 4, L"設定");
     GU.DrawButton(dc, 0, 0, Pic6.Width(), Pic6.Height(), Thick, false, false);
     Pic6.Refresh();
@@ -187,7 +187,7 @@ void frmMain::DrawSettingsRaised() {
 
 void frmMain::DrawSettingsPressed() {
     HDC dc = Pic6.Surface();
-    GU.FillRect(dc, 0, 0, Pic6.Width(), Pic6.Height(), ButtonFace);
+    GU.FillRect(dc, 0, 0, Pic6.Width(), Pic6.Height(), ButtonFaceColour());
     GU.TextOut(dc, Pic6.Width() / 2 + 1, 5, L"設定");
     GU.DrawButton(dc, 0, 0, Pic6.Width(), Pic6.Height(), Thick, true, false);
     Pic6.Refresh();
@@ -195,7 +195,7 @@ void frmMain::DrawSettingsPressed() {
 
 void frmMain::DrawPinPlain() {
     HDC dc = Pic5.Surface();
-    GU.FillRect(dc, 0, 0, Pic5.Width(), Pic5.Height(), ButtonFace);
+    GU.FillRect(dc, 0, 0, Pic5.Width(), Pic5.Height(), ButtonFaceColour());
     GU.TransBlt(dc, 0, 0, 16, 16, picClip.hDC, 0, 0, PictureKey);
     Pic5.Refresh();
 }
@@ -207,7 +207,7 @@ void frmMain::DrawPinHover() {
 
 void frmMain::DrawPinPressed() {
     HDC dc = Pic5.Surface();
-    GU.FillRect(dc, 0, 0, Pic5.Width(), Pic5.Height(), ButtonFace);
+    GU.FillRect(dc, 0, 0, Pic5.Width(), Pic5.Height(), ButtonFaceColour());
     GU.TransBlt(dc, 1, 1, 16, 16, picClip.hDC, 0, 0, PictureKey);
     GU.DrawButton(dc, 0, 0, Pic5.Width(), Pic5.Height(), Flat, true, false);
     Pic5.Refresh();

@@ -6,19 +6,24 @@
 #include "main_module.h"
 #include "settings.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 using mdlMain::Settings;
 
 namespace {
-constexpr COLORREF ButtonFace = clsGraphicUtility::SystemColourFlag | COLOR_BTNFACE;
 constexpr int MinColumns = 4;
 constexpr int MinRows = 1;
 } // namespace
 
-int frmMain::GridWidth() const { return Settings.ButtonX * CellSize; }
+int frmMain::GridWidth() const {
+    return Settings.ButtonX * CellSize;
+}
 
-int frmMain::GridHeight() const { return Settings.ButtonY * CellSize; }
+int frmMain::GridHeight() const {
+    return Settings.ButtonY * CellSize;
+}
 
 void frmMain::SizeWindow(int width, int height) {
     int caption = GetSystemMetrics(SM_CYCAPTION);
@@ -44,8 +49,10 @@ void frmMain::OnResized() {
         return;
     RECT bounds = {};
     GetWindowRect(Handle(), &bounds);
-    int columns = std::max(MinColumns, static_cast<int>((bounds.right - bounds.left - 8) / CellSize));
-    int rows = std::max(MinRows, static_cast<int>((bounds.bottom - bounds.top - StripHeight) / CellSize));
+    int columns =
+        std::max(MinColumns, static_cast<int>((bounds.right - bounds.left - 8) / CellSize));
+    int rows =
+        std::max(MinRows, static_cast<int>((bounds.bottom - bounds.top - StripHeight) / CellSize));
     KeepGridInRange(columns, rows);
     if (columns != Settings.ButtonX || rows != Settings.ButtonY) {
         Settings.ButtonX = columns;
@@ -61,9 +68,9 @@ void frmMain::PrepareGridImage() {
     int width = GridWidth() + 1;
     int height = GridHeight() + 1;
     GridImage.Resize(width, height);
-    GU.FillRect(GridImage.hDC, 0, 0, width, height, ButtonFace);
+    GU.FillRect(GridImage.hDC, 0, 0, width, height, ButtonFaceColour());
     GU.SetFont(GridImage.hDC, CaptionFont);
-    GU.SetBackColor(GridImage.hDC, ButtonFace);
+    GU.SetBackColor(GridImage.hDC, ButtonFaceColour());
     GU.SetTextAlign(GridImage.hDC, GU.GetTextAlign(GridImage.hDC) | TA_CENTER);
 }
 
@@ -121,12 +128,12 @@ void frmMain::RebuildLayout() {
 
     PrepareGridImage();
     ComposedImage.Resize(g + 1, h + 1);
-    GU.FillRect(ComposedImage.hDC, 0, 0, g + 1, h + 1, ButtonFace);
+    GU.FillRect(ComposedImage.hDC, 0, 0, g + 1, h + 1, ButtonFaceColour());
 
     Pic1.Resize(g, h);
-    GU.FillRect(Pic1.Surface(), 0, 0, g, h, ButtonFace);
+    GU.FillRect(Pic1.Surface(), 0, 0, g, h, ButtonFaceColour());
     Pic2.Resize(2 * Pic1.Left() + g, 2 * Pic1.Top() + h);
-    GU.FillRect(Pic2.Surface(), 0, 0, Pic2.Width(), Pic2.Height(), ButtonFace);
+    GU.FillRect(Pic2.Surface(), 0, 0, Pic2.Width(), Pic2.Height(), ButtonFaceColour());
     DrawSunkenFrame(Pic1);
 
     ResizeEnabled = false;
@@ -134,9 +141,9 @@ void frmMain::RebuildLayout() {
     ResizeEnabled = true;
 
     Pic3.Resize(g / 2, Pic3.Height());
-    GU.FillRect(Pic3.Surface(), 0, 0, Pic3.Width(), Pic3.Height(), ButtonFace);
+    GU.FillRect(Pic3.Surface(), 0, 0, Pic3.Width(), Pic3.Height(), ButtonFaceColour());
     GU.SetFont(Pic3.Surface(), TitleFont);
-    GU.SetBackColor(Pic3.Surface(), ButtonFace);
+    GU.SetBackColor(Pic3.Surface(), ButtonFaceColour());
     GU.SetTextAlign(Pic3.Surface(), GU.GetTextAlign(Pic3.Surface()) | TA_CENTER);
     DrawSunkenFrame(Pic3);
 
@@ -144,13 +151,13 @@ void frmMain::RebuildLayout() {
     DrawSunkenFrame(Pic4);
 
     Pic5.MoveTo(Pic1.Left() + g - Pic5.Width(), Pic5.Top());
-    GU.FillRect(Pic5.Surface(), 0, 0, Pic5.Width(), Pic5.Height(), ButtonFace);
+    GU.FillRect(Pic5.Surface(), 0, 0, Pic5.Width(), Pic5.Height(), ButtonFaceColour());
     GU.TransBlt(Pic5.Surface(), 0, 0, 16, 16, picClip.hDC, 0, 0, RGB(192, 192, 192));
 
     Pic6.MoveTo(Pic5.Left() - Pic6.Width() - 3 * Pic3.Left(), Pic6.Top());
-    GU.FillRect(Pic6.Surface(), 0, 0, Pic6.Width(), Pic6.Height(), ButtonFace);
+    GU.FillRect(Pic6.Surface(), 0, 0, Pic6.Width(), Pic6.Height(), ButtonFaceColour());
     GU.SetFont(Pic6.Surface(), TitleFont);
-    GU.SetBackColor(Pic6.Surface(), ButtonFace);
+    GU.SetBackColor(Pic6.Surface(), ButtonFaceColour());
     GU.SetTextAlign(Pic6.Surface(), GU.GetTextAlign(Pic6.Surface()) | TA_CENTER);
     DrawSunkenFrame(Pic6);
 

@@ -27,9 +27,13 @@ void clsPictureBox::Move(int left, int top, int width, int height) {
     SetWindowPos(Handle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void clsPictureBox::MoveTo(int left, int top) { Move(left, top, width_, height_); }
+void clsPictureBox::MoveTo(int left, int top) {
+    Move(left, top, width_, height_);
+}
 
-void clsPictureBox::Resize(int width, int height) { Move(left_, top_, width, height); }
+void clsPictureBox::Resize(int width, int height) {
+    Move(left_, top_, width, height);
+}
 
 void clsPictureBox::Refresh() {
     InvalidateRect(Handle(), nullptr, FALSE);

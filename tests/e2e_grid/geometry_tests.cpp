@@ -70,7 +70,9 @@ TEST_F(Geometry, TitleStripIsExactlyFullWithFourColumns) {
     struct Expected {
         HWND control;
         int left, right;
-    } controls[] = {{parts.title, 2, 113}, {parts.arrows, 118, 149}, {parts.settings, 156, 199},
+    } controls[] = {{parts.title, 2, 113},
+                    {parts.arrows, 118, 149},
+                    {parts.settings, 156, 199},
                     {parts.pin, 206, 225}};
     for (const Expected& e : controls) {
         ASSERT_NE(e.control, nullptr);
@@ -97,12 +99,14 @@ TEST_F(Geometry, DraggingTheBorderTakesWholeCellsAndSavesAtOnce) {
     } steps[] = {{200, 4}, {4 * Cell + 11, 4}, {403, 7}};
     for (const Step& step : steps) {
         DragRightBorderTo(step.outerWidth);
-        EXPECT_TRUE(WaitUntil([&] { return OuterSize().cx == ExpectedOuter(step.expectedColumns, 3).cx; },
-                              std::chrono::seconds(3)))
+        EXPECT_TRUE(
+            WaitUntil([&] { return OuterSize().cx == ExpectedOuter(step.expectedColumns, 3).cx; },
+                      std::chrono::seconds(3)))
             << "dragged to " << step.outerWidth << ", outer width " << OuterSize().cx;
         EXPECT_EQ(folder.IniValue(L"Kobachi.ini", L"Settings", L"ButtonX"),
                   std::to_wstring(step.expectedColumns));
-        EXPECT_EQ(ClientSize(FindParts(launcher.MainWindow()).grid).cx, step.expectedColumns * Cell);
+        EXPECT_EQ(ClientSize(FindParts(launcher.MainWindow()).grid).cx,
+                  step.expectedColumns * Cell);
     }
 }
 

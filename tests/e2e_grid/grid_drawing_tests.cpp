@@ -77,8 +77,9 @@ TEST_F(GridDrawing, EmptySlotIsARaisedFrameOverButtonFace) {
 }
 
 TEST_F(GridDrawing, FirstDrawBuildsTheCacheStrip) {
-    StartWith(L"ExistCeck=1\n", ButtonSection(0, 0, L"メモ帳", NotepadPath(), NotepadPath() + L",0") +
-                                    ButtonSection(0, 6, L"", NotepadPath(), NotepadPath() + L",0"));
+    StartWith(L"ExistCeck=1\n",
+              ButtonSection(0, 0, L"メモ帳", NotepadPath(), NotepadPath() + L",0") +
+                  ButtonSection(0, 6, L"", NotepadPath(), NotepadPath() + L",0"));
     ASSERT_TRUE(folder.Exists(L"Cache\\00.bmp"));
     SIZE size = BitmapFileSize(folder.ReadBytes(L"Cache\\00.bmp"));
     EXPECT_EQ(size.cx, 5 * 3 * 32);
@@ -98,11 +99,16 @@ TEST_F(GridDrawing, MissingTargetShowsItsPictureAndLeavesTheCell) {
     ScreenCapture cell = CaptureCell(parts.grid, 0, 0);
     EXPECT_GT(cell.Count(MissingRed, 40), 200) << "the red disc";
     EXPECT_TRUE(cell.Contains(RGB(255, 255, 255), 10)) << "its white cross";
-    EXPECT_EQ(CaptureCell(parts.grid, 1, 0).Count(MissingRed, 40), 0);
+    EXPECT_LT(CaptureCell(parts.grid, 1, 0).Count(MissingRed, 40), 50) << "the program's icon";
+    ASSERT_TRUE(launcher.QuitThroughTrayMenu());
+    std::string strip = folder.ReadBytes(L"Cache\\00.bmp");
+    EXPECT_TRUE(BitmapCellIsUniform(strip, 0)) << "the missing button's cell is left as it was";
+    EXPECT_FALSE(BitmapCellIsUniform(strip, 1));
 }
 
 TEST_F(GridDrawing, StripFromTheCacheIsUsedAndNotRewritten) {
-    StartWith(L"ExistCeck=1\n", ButtonSection(0, 0, L"メモ帳", NotepadPath(), NotepadPath() + L",0"));
+    StartWith(L"ExistCeck=1\n",
+              ButtonSection(0, 0, L"メモ帳", NotepadPath(), NotepadPath() + L",0"));
     ASSERT_TRUE(launcher.QuitThroughTrayMenu());
     std::string strip = folder.ReadBytes(L"Cache\\00.bmp");
     ASSERT_FALSE(strip.empty());

@@ -78,4 +78,22 @@ SIZE BitmapFileSize(const std::string& bytes) {
     return {width, height};
 }
 
+bool BitmapCellIsUniform(const std::string& bytes, int cell) {
+    SIZE size = BitmapFileSize(bytes);
+    uint32_t offset = 0;
+    std::memcpy(&offset, bytes.data() + 10, 4);
+    size_t stride = (static_cast<size_t>(size.cx) * 3 + 3) & ~size_t{3};
+    if (size.cy < 32 || size.cx < (cell + 1) * 32 || bytes.size() < offset + stride * size.cy)
+        return false;
+    auto pixel = [&](int x, int y) { // y from the top; rows are stored bottom-up
+        return bytes.substr(offset + stride * (size.cy - 1 - y) + x * 3, 3);
+    };
+    std::string first = pixel(cell * 32, 0);
+    for (int y = 0; y < 32; ++y)
+        for (int x = cell * 32; x < cell * 32 + 32; ++x)
+            if (pixel(x, y) != first)
+                return false;
+    return true;
+}
+
 } // namespace grid

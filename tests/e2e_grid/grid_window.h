@@ -38,5 +38,7 @@ std::wstring NotepadPath();
 
 // The size of a bitmap file from its header, or {0, 0}.
 SIZE BitmapFileSize(const std::string& bytes);
+// Whether the 32 × 32 cell of a 24-bit strip file holds one colour throughout.
+bool BitmapCellIsUniform(const std::string& bytes, int cell);
 
 } // namespace grid
