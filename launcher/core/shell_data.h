@@ -23,7 +23,6 @@ struct ShellData {
 // The record of an empty slot; deleting a button writes it into the slot.
 inline const ShellData EmptyShellData{};
 
-
 // Section name of a slot: two-digit page id, "_", two-digit slot number.
 std::wstring ShellDataSection(int pageId, int slot);
 

@@ -1,7 +1,6 @@
 #include "pop_up_menu.h"
 
 #include "frm_main.h"
-#include "page_list.h"
 
 #include <iterator>
 
@@ -75,24 +74,12 @@ void frmPopUpMenu::Load() {
 void frmPopUpMenu::Unload() {
     if (Handle())
         SetMenu(Handle(), nullptr); // the bar is ours to destroy, not the window's
-    menuBar_.Reset(); // destroys the four pop-ups with it
+    menuBar_.Reset();               // destroys the four pop-ups with it
     DestroyBound();
 }
 
 HMENU frmPopUpMenu::Menu(HolderMenu which) const {
     return GetSubMenu(menuBar_.Get(), static_cast<int>(which));
-}
-
-void frmPopUpMenu::BuildPageMenu(const PageList& pages, bool useShortcut) {
-    pages.FillPageMenu(menuPopUp(), CmdPageName, CmdPageCancel, useShortcut);
-}
-
-void frmPopUpMenu::CheckPage(int position) {
-    HMENU menu = menuPopUp();
-    int pageItems = GetMenuItemCount(menu) - 2; // then the separator and the cancel item
-    for (int i = 0; i < pageItems; ++i)
-        CheckMenuItem(menu, static_cast<UINT>(i),
-                      MF_BYPOSITION | (i == position ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void frmPopUpMenu::PopUp(HolderMenu which, HWND owner, POINT screenPoint) {
@@ -107,6 +94,30 @@ void frmPopUpMenu::PopUp(HolderMenu which, HWND owner, POINT screenPoint) {
 void frmPopUpMenu::RunCommand(UINT command) {
     frmMain& main = MainForm();
     switch (command) {
+    case CmdCut:
+        main.menuCutClick();
+        break;
+    case CmdCopy:
+        main.menuCopyClick();
+        break;
+    case CmdPaste:
+        main.menuPasteClick();
+        break;
+    case CmdDelete:
+        main.menuDeleteClick();
+        break;
+    case CmdFileNew:
+        main.menuFileNewClick();
+        break;
+    case CmdFolderNew:
+        main.menuFolderNewClick();
+        break;
+    case CmdStringNew:
+        main.menuStringNewClick();
+        break;
+    case CmdProperty:
+        main.menuPropertyClick();
+        break;
     case CmdVisible:
         main.menuVisibleClick();
         break;

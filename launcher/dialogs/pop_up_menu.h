@@ -8,8 +8,6 @@
 
 #include <windows.h>
 
-class PageList;
-
 enum PopUpMenuCommand : UINT {
     CmdPageCancel = 40100,
     CmdPageName = 41000, // + the page id, up to CmdPageNameLast
@@ -46,12 +44,6 @@ public:
     HMENU menuTray() const { return Menu(HolderMenu::Tray); }
     HMENU menuButtonMenu() const { return Menu(HolderMenu::ButtonMenu); }
     HMENU menuPopUp() const { return Menu(HolderMenu::PopUp); }
-
-    // The page menu: one item per page in list order, each carrying its page
-    // id as CmdPageName + id, then a separator and the cancel item.
-    void BuildPageMenu(const PageList& pages, bool useShortcut);
-    // Puts the one check mark on the page item at this position.
-    void CheckPage(int position);
 
     // Pops up a menu over `owner` (which must be in the foreground so that the
     // menu closes when the user clicks elsewhere) and runs the chosen item.

@@ -43,6 +43,50 @@ bool frmMain::PicturePaint(clsPictureBox& box, HDC dc) {
     return true;
 }
 
+// Each control's events go to the handlers of its own concern.
+void frmMain::PictureMouseDown(clsPictureBox& box, UINT button, int x, int y) {
+    if (&box == &Pic1)
+        GridMouseDown(button, x, y);
+    else if (&box == &Pic3)
+        TitleMouseDown(button, x, y);
+    else if (&box == &Pic4)
+        ArrowsMouseDown(button, x, y);
+    else if (&box == &Pic5)
+        PinMouseDown(button, x, y);
+    else if (&box == &Pic6)
+        SettingsMouseDown(button, x, y);
+}
+
+void frmMain::PictureMouseUp(clsPictureBox& box, UINT button, int x, int y) {
+    if (&box == &Pic1)
+        GridMouseUp(button, x, y);
+    else if (&box == &Pic3)
+        TitleMouseUp(button, x, y);
+    else if (&box == &Pic4)
+        ArrowsMouseUp(button, x, y);
+    else if (&box == &Pic5)
+        PinMouseUp(button, x, y);
+    else if (&box == &Pic6)
+        SettingsMouseUp(button, x, y);
+}
+
+void frmMain::PictureMouseMove(clsPictureBox& box, WPARAM, int x, int y) {
+    if (&box == &Pic1)
+        GridMouseMove(x, y);
+    else if (&box == &Pic2)
+        BackgroundMouseMove();
+    else if (&box == &Pic5)
+        PinMouseMove(x, y);
+}
+
+void frmMain::PictureKeyDown(clsPictureBox&, UINT virtualKey) {
+    HandleKeyDown(virtualKey);
+}
+
+void frmMain::PictureChar(clsPictureBox&, wchar_t character) {
+    JumpByShortcut(character);
+}
+
 frmMain& MainForm() {
     static frmMain form;
     return form;
@@ -80,7 +124,7 @@ void frmMain::Load(bool show) {
 
 void frmMain::LoadPageList() {
     Pages = PageList::Load(mdlMain::SettingsIni, Settings.PageNum);
-    PopUpMenu.BuildPageMenu(Pages, Settings.UsePageShortcut == 1);
+    BuildPageMenu();
 }
 
 // A last page that names no page of the list (a hand-edited file) shows the
@@ -92,7 +136,7 @@ void frmMain::SelectLastPage() {
         CurrentPosition = 0;
         CurrentPage = Pages.PageIds.front();
     }
-    PopUpMenu.CheckPage(CurrentPosition);
+    CheckPage(CurrentPosition);
 }
 
 void frmMain::LoadShellData() {
@@ -223,6 +267,8 @@ void frmMain::Unload(UnloadReason /*reason*/) {
     if (Settings.UseHotkey == 1)
         mldHotKey::UnregisterAppHotKey();
     mdlMain::SaveSettings();
+    if (dropTarget_)
+        dropTarget_->Revoke();
     FreeDrawingResources();
     PopUpMenu.Unload();
     DestroyBound();
@@ -239,6 +285,12 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SIZE:
         OnResized();
+        return 0;
+    case WM_KEYDOWN:
+        HandleKeyDown(static_cast<UINT>(wParam));
+        return 0;
+    case WM_CHAR:
+        JumpByShortcut(static_cast<wchar_t>(wParam));
         return 0;
     case WM_CLOSE:
         // The close box only hides the window; the program stays in the tray.

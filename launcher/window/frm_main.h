@@ -7,6 +7,7 @@
 #include "device_context.h"
 #include "get_icon.h"
 #include "graphic_utility.h"
+#include "grid_drop_target.h"
 #include "icon_cache.h"
 #include "page_list.h"
 #include "picture_box.h"
@@ -19,6 +20,8 @@
 
 #include <windows.h>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 class frmMain : public WindowBase, private PictureBoxEvents {
@@ -28,6 +31,23 @@ public:
     int RunMessageLoop();
 
     void menuVisibleClick();
+
+    // Putting buttons into slots and taking them out (button_commands.cpp).
+    void AddShellData(const std::wstring& path);
+    void menuFileNewClick();
+    void menuFolderNewClick();
+    void menuStringNewClick();
+    void menuPropertyClick();
+    void menuCopyClick();
+    void menuCutClick();
+    void menuPasteClick();
+    void menuDeleteClick();
+    // A file list dropped at a point of the grid.
+    void DropFiles(POINT gridPoint, const std::wstring& firstPath);
+    // A page chosen in the page menu.
+    void menuPageNamesClick(int pageId);
+    // Shows the settings and lays the window out again afterwards.
+    void SettingsShow();
     void menuEndClick();
     void HotkeyPushed();
 
@@ -82,7 +102,64 @@ private:
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool PicturePaint(clsPictureBox& box, HDC dc) override;
+    void PictureMouseDown(clsPictureBox& box, UINT button, int x, int y) override;
+    void PictureMouseUp(clsPictureBox& box, UINT button, int x, int y) override;
+    void PictureMouseMove(clsPictureBox& box, WPARAM buttons, int x, int y) override;
+    void PictureKeyDown(clsPictureBox& box, UINT virtualKey) override;
+    void PictureChar(clsPictureBox& box, wchar_t character) override;
     void OnMouseMove(int x, int y);
+
+    // Pointer on the grid and the background (frm_main_pointer.cpp).
+    void GridMouseDown(UINT button, int x, int y);
+    void GridMouseUp(UINT button, int x, int y);
+    void GridMouseMove(int x, int y);
+    void BackgroundMouseMove();
+    void RunButton(const ShellData& record);
+    void ShowButtonMenu();
+    void CreateGridTooltip();
+    void SetGridTooltip(const std::wstring& text);
+
+    struct Cell {
+        int Column = 0;
+        int Row = 0;
+        bool operator==(const Cell&) const = default;
+    };
+    std::optional<Cell> HoverCell;
+    std::optional<Cell> PressCell;
+
+    // The title strip (frm_main_title_strip.cpp).
+    void TitleMouseDown(UINT button, int x, int y);
+    void TitleMouseUp(UINT button, int x, int y);
+    void ArrowsMouseDown(UINT button, int x, int y);
+    void ArrowsMouseUp(UINT button, int x, int y);
+    void SettingsMouseDown(UINT button, int x, int y);
+    void SettingsMouseUp(UINT button, int x, int y);
+    void PinMouseDown(UINT button, int x, int y);
+    void PinMouseUp(UINT button, int x, int y);
+    void PinMouseMove(int x, int y);
+    // The page menus (frm_main_pages.cpp): the page menu lists the pages in
+    // list order, each item carrying CmdPageName + its page id, then a
+    // separator and the cancel item; it has the check mark on the page shown.
+    void BuildPageMenu();
+    void CheckPage(int position);
+    void PopUpPageMenu();
+    void menuPageCancelClick();
+    void ShowPageSettingMenu();
+    ScopedMenu menuPopUp_{CreatePopupMenu()};
+    ScopedMenu menuPageSetting_;
+
+    // Keys (frm_main_keys.cpp).
+    void HandleKeyDown(UINT keyCode);
+    void JumpByShortcut(wchar_t character);
+    // Shows the page at a position of the page list.
+    void ShowPageAtPosition(int position);
+
+    // Pressed states of the title strip's parts.
+    bool LeftArrowPressed = false;
+    bool RightArrowPressed = false;
+    bool SettingsPressed = false;
+    bool PinPressed = false;
+    bool PinHover = false;
     void OnTrayCallback(UINT mouseMessage);
     void OnResized();
     void ShowTrayMenu();
@@ -102,6 +179,8 @@ private:
     void LoadPictures();
     void PrepareGridImage();
     void DrawSunkenFrame(const clsPictureBox& control);
+    IconCache::GridSpot SelectedSlotSpot() const;
+    void StoreInSelectedSlot(const ShellData& record);
     void ApplyPinState();
     void DrawSlot(int column, int row, bool& stripChanged, IconCache::Strip& strip);
     void UpdatePageMenu();
@@ -136,6 +215,8 @@ private:
     HFONT CaptionFont = nullptr; // freed with DeleteFont at unload
     HFONT TitleFont = nullptr;
     HWND pinTooltip_ = nullptr;
+    HWND gridTooltip_ = nullptr;
+    std::unique_ptr<clsGridDropTarget> dropTarget_;
 };
 
 frmMain& MainForm();

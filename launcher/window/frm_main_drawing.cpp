@@ -115,11 +115,11 @@ void frmMain::DrawMainDc() {
 }
 
 void frmMain::UpdatePageMenu() {
-    PopUpMenu.BuildPageMenu(Pages, Settings.UsePageShortcut == 1);
+    BuildPageMenu();
     int position = Pages.PositionOf(CurrentPage);
     if (position >= 0)
         CurrentPosition = position;
-    PopUpMenu.CheckPage(CurrentPosition);
+    CheckPage(CurrentPosition);
 }
 
 void frmMain::ApplyPinState() {

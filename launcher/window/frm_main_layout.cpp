@@ -116,6 +116,10 @@ void frmMain::CreateControls() {
     tool.uId = reinterpret_cast<UINT_PTR>(Pic5.Handle());
     tool.lpszText = const_cast<wchar_t*>(L"常に前に表示");
     SendMessageW(pinTooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    CreateGridTooltip();
+    dropTarget_ = std::make_unique<clsGridDropTarget>(
+        Pic1.Handle(), [this](POINT point, const std::wstring& path) { DropFiles(point, path); });
+    dropTarget_->Register();
 
     ResizeEnabled = false;
     SizeWindow(g, h);

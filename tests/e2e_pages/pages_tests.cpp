@@ -14,19 +14,31 @@ namespace {
 constexpr UINT FirstPageCommand = 41000; // + the page id
 constexpr UINT CancelCommand = 40100;
 
-// The page menu of the hidden menu holder, which owns the main window and
-// carries the program's menus as its menu bar (the page menu first).
+// The page menu as the user sees it: a left press on the page title opens it.
 std::vector<ProbedMenuItem> PageMenu(Launcher& launcher) {
     HWND main = launcher.MainWindow();
-    HWND holder = GetWindow(main, GW_OWNER);
-    HMENU bar = GetMenu(holder);
-    if (!holder || !bar)
+    HWND background = FindWindowExW(main, nullptr, L"KobachiPicture", nullptr);
+    HWND title = nullptr;
+    RECT origin = {};
+    GetWindowRect(background, &origin);
+    for (HWND child = GetWindow(background, GW_CHILD); child;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT rect = {};
+        GetWindowRect(child, &rect);
+        if (rect.left - origin.left == 2 && rect.top - origin.top == 3)
+            title = child;
+    }
+    if (!title)
         return {};
-    std::vector<ProbedMenuItem> menus = ProbeMenu(main, bar);
-    if (menus.empty() || !menus[0].hasSubMenu)
+    RECT rect = {};
+    GetWindowRect(title, &rect);
+    Click({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+    if (!WaitUntil([] { return OpenPopupMenuWindow() != nullptr; }))
         return {};
-    // A pop-up item's id is the handle of its menu.
-    return ProbeMenu(main, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(menus[0].id)));
+    std::vector<ProbedMenuItem> items = ProbeOpenMenu(main);
+    TypeKey(VK_ESCAPE);
+    WaitUntil([] { return OpenPopupMenuWindow() == nullptr; });
+    return items;
 }
 
 std::vector<UINT> Ids(const std::vector<ProbedMenuItem>& items) {
