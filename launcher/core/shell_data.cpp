@@ -54,19 +54,6 @@ bool IsEnclosedInQuotes(const std::wstring& text) {
 
 } // namespace
 
-IconLocation SplitIconText(const std::wstring& icon) {
-    for (size_t comma = icon.rfind(L','); comma != std::wstring::npos;
-         comma = comma == 0 ? std::wstring::npos : icon.rfind(L',', comma - 1)) {
-        std::wstring_view rest = std::wstring_view(icon).substr(comma + 1);
-        bool whole = !Trimmed(rest).empty() &&
-                     Trimmed(rest).find_first_not_of(L"+-0123456789") == std::wstring_view::npos;
-        auto index = whole ? ParseWholeNumber(rest) : std::nullopt;
-        if (index)
-            return {icon.substr(0, comma), *index};
-    }
-    return {icon, 0};
-}
-
 std::wstring ShellDataSection(int pageId, int slot) {
     return TwoDigit(pageId) + L"_" + TwoDigit(slot);
 }

@@ -23,16 +23,6 @@ struct ShellData {
 // The record of an empty slot; deleting a button writes it into the slot.
 inline const ShellData EmptyShellData{};
 
-// An icon text "path,index" taken apart at the last comma that is followed by
-// a whole number, so that a path may hold commas itself. Without such a comma
-// the whole text is the path and the index is 0.
-struct IconLocation {
-    std::wstring File;
-    int Index = 0;
-    bool operator==(const IconLocation&) const = default;
-};
-IconLocation SplitIconText(const std::wstring& icon);
-
 // Section name of a slot: two-digit page id, "_", two-digit slot number.
 std::wstring ShellDataSection(int pageId, int slot);
 

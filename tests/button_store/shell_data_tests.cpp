@@ -15,10 +15,6 @@ void PrintTo(const ShellData& r, std::ostream* out) {
          << " Icon=" << ToAnsi(r.Icon) << "}";
 }
 
-void PrintTo(const IconLocation& l, std::ostream* out) {
-    *out << "{" << ToAnsi(l.File) << ", " << l.Index << "}";
-}
-
 namespace {
 
 using Lines = std::vector<std::wstring>;
@@ -47,21 +43,6 @@ TEST(ShellDataNames, SectionsAreTwoDigitPageIdAndSlot) {
     EXPECT_EQ(ShellDataSection(3, 11), L"03_11");
     EXPECT_EQ(ShellDataSection(0, 0), L"00_00");
     EXPECT_EQ(ShellDataSection(12, 7), L"12_07");
-}
-
-TEST(ShellDataNames, IconTextsSplitAtTheLastCommaBeforeANumber) {
-    const std::pair<std::wstring, IconLocation> cases[] = {
-        {L"C:\\Tools\\edit.exe,2", {L"C:\\Tools\\edit.exe", 2}},
-        {L"C:\\a,b\\app.exe,-101", {L"C:\\a,b\\app.exe", -101}},
-        {L"C:\\a,1\\app,x.exe", {L"C:\\a,1\\app,x.exe", 0}},
-        {L"C:\\a,1\\app.dll,3", {L"C:\\a,1\\app.dll", 3}},
-        {L"C:\\app.exe", {L"C:\\app.exe", 0}},
-        {L"C:\\app.exe,", {L"C:\\app.exe,", 0}},
-        {L"C:\\app.exe,1.5", {L"C:\\app.exe,1.5", 0}},
-        {L"", {L"", 0}},
-    };
-    for (const auto& [text, expected] : cases)
-        EXPECT_EQ(SplitIconText(text), expected) << ToAnsi(text);
 }
 
 TEST(ShellDataNames, AnEmptySlotHoldsTheDefaults) {
