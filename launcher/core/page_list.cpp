@@ -9,6 +9,7 @@ namespace {
 const wchar_t* const PageIndexSection = L"PageIndex";
 const wchar_t* const PageNamesSection = L"PageNames";
 const wchar_t* const PageShortcutSection = L"PageShortcut";
+const wchar_t* const DeletePageSection = L"DeletePage";
 const wchar_t* const CancelCaption = L"キャンセル";
 
 // An id that is no number or lies outside what the two-digit form can name
@@ -61,6 +62,20 @@ PageList PageList::Load(const clsIniFileManager& settingsIni, int pageNum) {
             PageShortcutSection, TwoDigit(position), DefaultPageShortcut(position)));
     }
     return pages;
+}
+
+std::vector<int> PageList::ReadFreeIds(const clsIniFileManager& settingsIni) const {
+    int count = ParseWholeNumber(settingsIni.GetSetting(DeletePageSection, L"00", L"0"), 0);
+    count = std::clamp(count, 0, MaxPageId + 1);
+    std::vector<int> free;
+    for (int key = 1; key <= count; ++key) {
+        auto id = ParseWholeNumber(settingsIni.GetSetting(DeletePageSection, TwoDigit(key)));
+        bool usable = id && *id >= 0 && *id <= MaxPageId && PositionOf(*id) < 0 &&
+                      std::find(free.begin(), free.end(), *id) == free.end();
+        if (usable)
+            free.push_back(*id);
+    }
+    return free;
 }
 
 int PageList::PositionOf(int pageId) const {

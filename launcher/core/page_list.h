@@ -27,6 +27,11 @@ public:
     void FillPageMenu(HMENU menu, UINT firstPageCommand, UINT cancelCommand,
                       bool useShortcut) const;
 
+    // The freed page ids of [DeletePage] in key order (the last one was freed
+    // most recently). Entries that are no page id, repeat one, or belong to a
+    // page of this list are left out, so that no two pages share an id.
+    std::vector<int> ReadFreeIds(const clsIniFileManager& settingsIni) const;
+
     std::vector<int> PageIds;                   // by position
     std::vector<std::wstring> PageNameList;     // by position
     std::vector<std::wstring> PageShortcutList; // by position, as stored

@@ -90,6 +90,26 @@ TEST_F(Pages, CaptionsCarryTheShortcutAsAccessKeyOnlyWhenShortcutsAreUsed) {
     EXPECT_EQ(pages.MenuCaption(2, true), L"Page02(&C)");
 }
 
+TEST_F(Pages, FreedIdsAreReadInKeyOrderWithoutIdsInUse) {
+    const struct {
+        const wchar_t* section;
+        std::vector<int> expected;
+    } cases[] = {
+        {L"00=2\n01=09\n02=12\n", {9, 12}},
+        {L"", {}},
+        {L"00=abc\n01=09\n", {}},
+        {L"00=3\n01=x\n02=150\n03=10\n", {10}},
+        {L"00=4\n01=03\n02=11\n03=11\n04=-1\n", {11}}, // 3 is a page, 11 comes once
+        {L"00=99999\n01=20\n", {20}},
+        {L"00=1\n01=20\n02=21\n", {20}},
+    };
+    for (const auto& c : cases) {
+        settings.Write(std::wstring(L"[DeletePage]\n") + c.section);
+        PageList pages = PageList::Load(settings.ini, 9);
+        EXPECT_EQ(pages.ReadFreeIds(settings.ini), c.expected) << ToAnsi(c.section);
+    }
+}
+
 TEST_F(Pages, ThePageMenuCarriesPageIdsThenASeparatorAndCancel) {
     settings.Write(L"[PageIndex]\n00=4\n04=0\n[PageNames]\n04=ツール\n");
     PageList pages = PageList::Load(settings.ini, 5);

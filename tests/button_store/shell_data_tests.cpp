@@ -15,7 +15,6 @@ void PrintTo(const ShellData& r, std::ostream* out) {
          << " Icon=" << ToAnsi(r.Icon) << "}";
 }
 
-
 namespace {
 
 using Lines = std::vector<std::wstring>;
