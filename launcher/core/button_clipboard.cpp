@@ -8,16 +8,19 @@ namespace {
 
 const wchar_t* const FormatLine = L"Format=KobachiShellData";
 
+// Every line ends with CR LF, so what follows the last one is no line: a
+// short text must not read its missing Verb line as an empty one.
 std::vector<std::wstring> SplitLines(const std::wstring& text) {
     std::vector<std::wstring> lines;
     size_t start = 0;
-    for (;;) {
+    while (start < text.size()) {
         size_t end = text.find(L"\r\n", start);
-        lines.push_back(text.substr(start, end == std::wstring::npos ? end : end - start));
         if (end == std::wstring::npos)
-            return lines;
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
         start = end + 2;
     }
+    return lines;
 }
 
 // A field is its line without as many characters as the key prefix has; the
