@@ -1,0 +1,123 @@
+// Registering buttons: files dropped from another program by real OLE drag
+// and drop, a file picked in the open-file dialog, a folder from the folder
+// dialog, and a drive root.
+
+#include "drag_drop.h"
+#include "use_fixture.h"
+
+#include <shlobj.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace e2e;
+using namespace use;
+
+namespace {
+
+class Registering : public UseTest {
+protected:
+    std::wstring makeFile(const std::wstring& relative) {
+        std::filesystem::path path(folder.PathOf(relative));
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << "x";
+        return path.wstring();
+    }
+    std::vector<std::wstring> sections() const { return folder.IniSections(L"ShellData.ini"); }
+
+    // Types text into the focused control of the foreground window.
+    static void TypeText(const std::wstring& text) {
+        for (wchar_t character : text) {
+            INPUT input[2] = {};
+            for (INPUT& key : input) {
+                key.type = INPUT_KEYBOARD;
+                key.ki.wScan = character;
+                key.ki.dwFlags = KEYEVENTF_UNICODE;
+            }
+            input[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+            SendInput(2, input, sizeof(INPUT));
+        }
+    }
+};
+
+Button Registered(const std::wstring& name, const std::wstring& fileName,
+                  const std::wstring& folderPath) {
+    return MakeButton(name, fileName, folderPath, fileName + L",0");
+}
+
+} // namespace
+
+TEST_F(Registering, DroppedFilesRegisterTheFirstAtTheDropPoint) {
+    std::wstring first = makeFile(L"drop\\archive.tar.gz");
+    std::wstring second = makeFile(L"drop\\second.txt");
+    std::wstring third = makeFile(L"drop\\third.txt");
+    StartWith(L"");
+
+    DragResult drop = DragFilesOnto(CellCentre(2, 1), {first, second, third});
+
+    EXPECT_TRUE(drop.dropped());
+    EXPECT_EQ(drop.effect, static_cast<DWORD>(DROPEFFECT_COPY));
+    ASSERT_TRUE(WaitUntil([&] { return !sections().empty(); }));
+    EXPECT_EQ(sections(), std::vector<std::wstring>{L"00_07"}) << "column 2, row 1 of 5 columns";
+    EXPECT_EQ(StoredButton(0, 7), Registered(L"archive", first, folder.PathOf(L"drop")));
+}
+
+TEST_F(Registering, DroppedTextIsRefused) {
+    StartWith(L"");
+
+    DragResult drop = DragTextOnto(CellCentre(0, 0), "C:\\windows\\notepad.exe");
+
+    EXPECT_FALSE(drop.dropped());
+    EXPECT_EQ(drop.effect, static_cast<DWORD>(DROPEFFECT_NONE));
+    // The drop is over once DoDragDrop returns; the store was not touched.
+    EXPECT_TRUE(sections().empty());
+}
+
+TEST_F(Registering, DriveRootTakesItsLetterOrLabelAndItsDriveType) {
+    ASSERT_EQ(GetDriveTypeW(L"C:\\"), static_cast<UINT>(DRIVE_FIXED));
+    wchar_t label[MAX_PATH] = {};
+    GetVolumeInformationW(L"C:\\", label, MAX_PATH, nullptr, nullptr, nullptr, nullptr, 0);
+    StartWith(L"");
+
+    ASSERT_TRUE(DragFilesOnto(CellCentre(0, 0), {L"C:\\"}).dropped());
+
+    ASSERT_TRUE(WaitUntil([&] { return !sections().empty(); }));
+    Button expected = Registered(*label ? label : L"Cドライブ", L"C:\\", L"C:\\");
+    expected[L"ToolTip"] = L"ローカル ディスク(C:)";
+    EXPECT_EQ(StoredButton(0, 0), expected);
+}
+
+TEST_F(Registering, OpenFileDialogRegistersTheTypedPath) {
+    std::wstring chosen = makeFile(L"pick\\chosen.file.txt");
+    StartWith(L"");
+
+    OpenButtonMenu(3, 2);
+    Choose('N');
+    HWND dialog = WaitForDialog();
+    ASSERT_NE(dialog, nullptr);
+    SetForegroundWindow(dialog);
+    TypeText(chosen);
+    TypeKey(VK_RETURN);
+
+    ASSERT_TRUE(WaitUntil([&] { return !sections().empty(); }));
+    EXPECT_EQ(StoredButton(0, 13), Registered(L"chosen", chosen, folder.PathOf(L"pick")));
+}
+
+TEST_F(Registering, FolderDialogRegistersTheChosenFolder) {
+    wchar_t desktop[MAX_PATH] = {};
+    ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, 0, desktop), S_OK);
+    std::filesystem::path chosen(desktop);
+    StartWith(L"");
+
+    OpenButtonMenu(1, 0);
+    Choose('F');
+    HWND dialog = WaitForDialog();
+    ASSERT_NE(dialog, nullptr);
+    SetForegroundWindow(dialog);
+    // It opens on the desktop, which is the user's desktop folder.
+    TypeKey(VK_RETURN);
+
+    ASSERT_TRUE(WaitUntil([&] { return !sections().empty(); }));
+    EXPECT_EQ(StoredButton(0, 1), Registered(chosen.filename().wstring(), chosen.wstring(),
+                                             chosen.parent_path().wstring()));
+}
