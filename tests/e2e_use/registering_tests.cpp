@@ -6,6 +6,7 @@
 #include "use_fixture.h"
 
 #include <shlobj.h>
+#include <commctrl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,14 @@ protected:
             input[1].ki.dwFlags |= KEYEVENTF_KEYUP;
             SendInput(2, input, sizeof(INPUT));
         }
+    }
+};
+
+struct RemovedAtEnd {
+    std::filesystem::path path;
+    ~RemovedAtEnd() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
     }
 };
 
@@ -106,18 +115,32 @@ TEST_F(Registering, OpenFileDialogRegistersTheTypedPath) {
 TEST_F(Registering, FolderDialogRegistersTheChosenFolder) {
     wchar_t desktop[MAX_PATH] = {};
     ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, 0, desktop), S_OK);
-    std::filesystem::path chosen(desktop);
+    // A folder on the desktop shows under the dialog's top item, where the
+    // user picks it by typing its name.
+    std::wstring name = L"KobachiPick" + std::to_wstring(GetCurrentProcessId());
+    std::filesystem::path chosen = std::filesystem::path(desktop) / name;
+    std::filesystem::create_directories(chosen);
+    RemovedAtEnd guard{chosen};
     StartWith(L"");
 
     OpenButtonMenu(1, 0);
     Choose('F');
     HWND dialog = WaitForDialog();
     ASSERT_NE(dialog, nullptr);
-    SetForegroundWindow(dialog);
-    // It opens on the desktop, which is the user's desktop folder.
+    HWND tree = FindWindowExW(dialog, nullptr, WC_TREEVIEWW, nullptr);
+    ASSERT_NE(tree, nullptr);
+    // A click on the free space below the items gives the tree the focus
+    // without choosing anything; typing then picks the item by its name.
+    RECT treeRect = grid::ScreenRect(tree);
+    Click({(treeRect.left + treeRect.right) / 2, treeRect.bottom - 8});
+    ASSERT_TRUE(WaitUntil([&] {
+        GUITHREADINFO gui = {sizeof gui};
+        GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &gui);
+        return gui.hwndFocus == tree;
+    }));
+    TypeText(name);
     TypeKey(VK_RETURN);
 
-    ASSERT_TRUE(WaitUntil([&] { return !sections().empty(); }));
-    EXPECT_EQ(StoredButton(0, 1), Registered(chosen.filename().wstring(), chosen.wstring(),
-                                             chosen.parent_path().wstring()));
+    EXPECT_TRUE(WaitUntil([&] { return !sections().empty(); }));
+    EXPECT_EQ(StoredButton(0, 1), Registered(name, chosen.wstring(), desktop));
 }
