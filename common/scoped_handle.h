@@ -134,7 +134,8 @@ public:
     ~ScopedComPtr() { Reset(); }
     ScopedComPtr(const ScopedComPtr&) = delete;
     ScopedComPtr& operator=(const ScopedComPtr&) = delete;
-    ScopedComPtr(ScopedComPtr&& other) noexcept : pointer_(std::exchange(other.pointer_, nullptr)) {}
+    ScopedComPtr(ScopedComPtr&& other) noexcept
+        : pointer_(std::exchange(other.pointer_, nullptr)) {}
     ScopedComPtr& operator=(ScopedComPtr&& other) noexcept {
         if (this != &other) {
             Reset();

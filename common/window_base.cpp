@@ -1,8 +1,12 @@
 #include "window_base.h"
 
-HINSTANCE ProgramInstance() { return GetModuleHandleW(nullptr); }
+HINSTANCE ProgramInstance() {
+    return GetModuleHandleW(nullptr);
+}
 
-WindowBase::~WindowBase() { DestroyBound(); }
+WindowBase::~WindowBase() {
+    DestroyBound();
+}
 
 HWND WindowBase::CreateBound(const wchar_t* className, DWORD exStyle, DWORD style,
                              const wchar_t* caption, int x, int y, int width, int height,

@@ -126,6 +126,10 @@ kobachi_jobs() { nproc 2>/dev/null || echo 2; }
 # desktop) detached from the caller's terminal and pipes, so that test runners
 # that read a test's output are not kept waiting by them.
 kobachi_start_session() {
+    # A wineserver left from an earlier run may hold a desktop on a display
+    # that is gone.
+    kobachi_stop_wineserver
+    wineserver -w 2>/dev/null || true
     kobachi_start_wineserver
     wine cmd /c exit </dev/null >/dev/null 2>&1
     setsid wine explorer.exe /desktop=Default,1280x1024 </dev/null >/dev/null 2>&1 &

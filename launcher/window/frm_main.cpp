@@ -78,7 +78,9 @@ int frmMain::RunMessageLoop() {
     return 0;
 }
 
-bool frmMain::IsShown() const { return IsWindowVisible(Handle()) != FALSE; }
+bool frmMain::IsShown() const {
+    return IsWindowVisible(Handle()) != FALSE;
+}
 
 void frmMain::ShowAndActivate() {
     ShowWindow(Handle(), SW_SHOW);
@@ -133,7 +135,9 @@ void frmMain::menuVisibleClick() {
         WindowManager.FormFronter();
 }
 
-void frmMain::menuEndClick() { Unload(UnloadReason::Program); }
+void frmMain::menuEndClick() {
+    Unload(UnloadReason::Program);
+}
 
 void frmMain::HotkeyPushed() {
     if (Settings.UseHotkey == 1)

@@ -196,9 +196,13 @@ void PressKeys(const std::vector<WORD>& keys) {
     Send(inputs);
 }
 
-void TypeKey(WORD key) { PressKeys({key}); }
+void TypeKey(WORD key) {
+    PressKeys({key});
+}
 
-void MoveMouseTo(POINT screenPoint) { Send({MouseInput(screenPoint, 0)}); }
+void MoveMouseTo(POINT screenPoint) {
+    Send({MouseInput(screenPoint, 0)});
+}
 
 void Click(POINT screenPoint, bool rightButton) {
     DWORD down = rightButton ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;

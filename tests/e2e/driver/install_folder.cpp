@@ -19,11 +19,11 @@ std::wstring TestProgramFolder() {
 std::string ToAnsiBytes(const std::wstring& text) {
     if (text.empty())
         return {};
-    int length = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                     nullptr, 0, nullptr, nullptr);
+    int length = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr,
+                                     0, nullptr, nullptr);
     std::string bytes(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
-                        length, nullptr, nullptr);
+    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(), length,
+                        nullptr, nullptr);
     return bytes;
 }
 
@@ -77,7 +77,9 @@ InstallFolder::InstallFolder() : path_(NewFolderPath()) {
     AddBuiltFile(L"Kobachi.exe");
 }
 
-InstallFolder::~InstallFolder() { RemoveTree(path_); }
+InstallFolder::~InstallFolder() {
+    RemoveTree(path_);
+}
 
 void InstallFolder::AddBuiltFile(const std::wstring& fileName, const std::wstring& relativeTarget) {
     std::wstring source = TestProgramFolder() + L"\\" + fileName;
