@@ -56,10 +56,9 @@ std::wstring clsInternet::OpenURL(const std::wstring& strURL) {
     SetTimeout(internet_.Get(), INTERNET_OPTION_CONNECT_TIMEOUT, profile.connectTimeout);
     SetTimeout(internet_.Get(), INTERNET_OPTION_RECEIVE_TIMEOUT, profile.receiveTimeout);
 
-    ScopedInternetHandle url(InternetOpenUrlW(internet_.Get(), strURL.c_str(), nullptr,
-                                              static_cast<DWORD>(-1),
-                                              INTERNET_FLAG_RAW_DATA | INTERNET_FLAG_NO_CACHE_WRITE,
-                                              0));
+    ScopedInternetHandle url(
+        InternetOpenUrlW(internet_.Get(), strURL.c_str(), nullptr, static_cast<DWORD>(-1),
+                         INTERNET_FLAG_RAW_DATA | INTERNET_FLAG_NO_CACHE_WRITE, 0));
     if (!url) {
         lastError_ = profile.failureText;
         return std::wstring();

@@ -120,9 +120,8 @@ std::optional<std::wstring> clsCRC::GetFileCRC32(const std::wstring& fn) const {
     if (fn.empty())
         return std::wstring();
     std::uint32_t crc = Crc32Start;
-    auto length = StreamFile(fn, [&](std::span<const std::uint8_t> block) {
-        crc = Crc32Update(crc, block);
-    });
+    auto length =
+        StreamFile(fn, [&](std::span<const std::uint8_t> block) { crc = Crc32Update(crc, block); });
     if (!length)
         return std::nullopt;
     if (*length == 0)
@@ -134,9 +133,8 @@ std::optional<std::wstring> clsCRC::GetFileCRC16(const std::wstring& fn) const {
     if (fn.empty())
         return std::wstring();
     std::uint16_t crc = Crc16Start;
-    auto length = StreamFile(fn, [&](std::span<const std::uint8_t> block) {
-        crc = Crc16Update(crc, block);
-    });
+    auto length =
+        StreamFile(fn, [&](std::span<const std::uint8_t> block) { crc = Crc16Update(crc, block); });
     if (!length)
         return std::nullopt;
     if (*length == 0)

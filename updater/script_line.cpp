@@ -29,7 +29,9 @@ ScriptKeyword KeywordOf(std::wstring_view word) {
     return ScriptKeyword::Other;
 }
 
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+bool IsSeparator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
 
 std::vector<std::wstring_view> Components(std::wstring_view path) {
     std::vector<std::wstring_view> parts;
@@ -58,7 +60,7 @@ bool IsDeviceName(std::wstring_view name) {
     std::wstring base = UpperAscii(name.substr(0, dot));
     while (!base.empty() && base.back() == L' ')
         base.pop_back();
-    static constexpr std::array<std::wstring_view, 6> Plain = {L"CON", L"PRN",     L"AUX",
+    static constexpr std::array<std::wstring_view, 6> Plain = {L"CON", L"PRN",    L"AUX",
                                                                L"NUL", L"CONIN$", L"CONOUT$"};
     for (std::wstring_view device : Plain) {
         if (base == device)

@@ -13,8 +13,8 @@ bool FileExists(const std::wstring& name) {
 
 bool ReadWholeFile(const std::wstring& name, std::string& content) {
     ScopedKernelHandle file(CreateFileW(name.c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.Get() == INVALID_HANDLE_VALUE) {
         file.Release();
         return false;
@@ -137,7 +137,9 @@ void clsTextFileManager::CountLines(const std::string& bytes) {
     line_ += static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
 }
 
-int clsTextFileManager::TextLine() const { return mode_ == Mode::Closed ? 0 : line_; }
+int clsTextFileManager::TextLine() const {
+    return mode_ == Mode::Closed ? 0 : line_;
+}
 
 bool clsTextFileManager::AtEndOfStream() const {
     return mode_ == Mode::Reading && position_ >= content_.size();
@@ -149,6 +151,6 @@ bool clsTextFileManager::AtEndOfLine() const {
     if (position_ >= content_.size())
         return true;
     char next = content_[position_];
-    return next == '\n' || (next == '\r' && position_ + 1 < content_.size() &&
-                            content_[position_ + 1] == '\n');
+    return next == '\n' ||
+           (next == '\r' && position_ + 1 < content_.size() && content_[position_ + 1] == '\n');
 }

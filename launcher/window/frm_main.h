@@ -18,6 +18,8 @@ public:
     void menuVisibleClick();
     void menuEndClick();
     void HotkeyPushed();
+    // Looks for a newer version on the update server (update_check/check_update.cpp).
+    void CheckUpdate();
 
     bool IsShown() const;
 

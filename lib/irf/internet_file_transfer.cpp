@@ -39,10 +39,9 @@ bool InternetFileTransfer::Start(const std::string& url, const std::string& loca
     DWORD timeout = 30000;
     InternetSetOptionA(internet_.Get(), INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof timeout);
     InternetSetOptionA(internet_.Get(), INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof timeout);
-    request_.Reset(InternetOpenUrlA(internet_.Get(), url.c_str(), nullptr, 0,
-                                    INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
-                                        INTERNET_FLAG_PRAGMA_NOCACHE,
-                                    0));
+    request_.Reset(InternetOpenUrlA(
+        internet_.Get(), url.c_str(), nullptr, 0,
+        INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE, 0));
     if (!request_ || !IsSuccessStatus(request_.Get()))
         return false;
     block_.assign(static_cast<size_t>(blockSize), '\0');

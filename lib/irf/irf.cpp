@@ -21,4 +21,6 @@ extern "C" int __stdcall SaveInternetFileFirst(const char* url, const char* loca
     return transfer.SaveNextBlock();
 }
 
-extern "C" int __stdcall SaveInternetFileNext(void) { return Transfer().SaveNextBlock(); }
+extern "C" int __stdcall SaveInternetFileNext(void) {
+    return Transfer().SaveNextBlock();
+}

@@ -17,7 +17,9 @@ struct WinsockSession {
     ~WinsockSession() { WSACleanup(); }
 };
 
-void EnsureWinsock() { static WinsockSession session; }
+void EnsureWinsock() {
+    static WinsockSession session;
+}
 
 sockaddr_in LoopbackAddress(unsigned short port) {
     sockaddr_in address = {};

@@ -109,7 +109,8 @@ TEST(Crc, FilesGiveTheTextsOfTheirBytes) {
 
 TEST(Crc, MissingFileIsReportedAsUnreadable) {
     clsCRC crc;
-    std::wstring missing = (std::filesystem::temp_directory_path() / "kobachi-no-such.bin").wstring();
+    std::wstring missing =
+        (std::filesystem::temp_directory_path() / "kobachi-no-such.bin").wstring();
     EXPECT_FALSE(crc.GetFileCRC32(missing));
     EXPECT_FALSE(crc.GetFileCRC16(missing));
 }

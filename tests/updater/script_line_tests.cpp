@@ -41,10 +41,30 @@ TEST(ScriptLine, ArgumentsThatStayInsideTheFolder) {
 }
 
 TEST(ScriptLine, ArgumentsThatCouldLeaveTheFolderAreRefused) {
-    for (const wchar_t* bad :
-         {L"", L"..\\x.exe", L"a\\..\\..\\x", L"../x", L"..", L".", L"a\\.\\b", L"a\\. .\\b",
-          L"\\Windows\\x", L"/etc/x", L"C:\\x", L"C:x", L"\\\\server\\share\\x",
-          L"\\\\?\\C:\\x", L"a.txt:stream", L"CON", L"con.txt", L"a\\NUL", L"LPT1", L"COM3 .log",
-          L"*.exe", L"a?.txt", L"a\\\\b", L"a|b", L"a\tb"})
+    for (const wchar_t* bad : {L"",
+                               L"..\\x.exe",
+                               L"a\\..\\..\\x",
+                               L"../x",
+                               L"..",
+                               L".",
+                               L"a\\.\\b",
+                               L"a\\. .\\b",
+                               L"\\Windows\\x",
+                               L"/etc/x",
+                               L"C:\\x",
+                               L"C:x",
+                               L"\\\\server\\share\\x",
+                               L"\\\\?\\C:\\x",
+                               L"a.txt:stream",
+                               L"CON",
+                               L"con.txt",
+                               L"a\\NUL",
+                               L"LPT1",
+                               L"COM3 .log",
+                               L"*.exe",
+                               L"a?.txt",
+                               L"a\\\\b",
+                               L"a|b",
+                               L"a\tb"})
         EXPECT_FALSE(IsContainedRelativePath(bad)) << bad;
 }

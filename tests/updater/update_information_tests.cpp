@@ -7,7 +7,9 @@
 
 namespace {
 // What the URL reader hands over: the text followed by NULs.
-std::wstring Padded(const std::wstring& text) { return text + std::wstring(64, L'\0'); }
+std::wstring Padded(const std::wstring& text) {
+    return text + std::wstring(64, L'\0');
+}
 } // namespace
 
 TEST(UpdateInformation, SplitKeepsEmptyFields) {
@@ -54,8 +56,8 @@ TEST(UpdateInformation, TheFirstFieldTakesPartInTheNameTest) {
 TEST(UpdateInformation, VersionMustBeDigitGroupsJoinedByDots) {
     for (const wchar_t* good : {L"1.21", L"2", L"10.0.3"})
         EXPECT_TRUE(IsSafeVersionText(good)) << good;
-    for (const wchar_t* bad : {L"", L".", L"..", L"..\\..\\x", L"C:\\x", L"1.21:x", L"CON",
-                               L"1..2", L".1", L"1.", L"1.21 ", L"1/2", L"１.２"})
+    for (const wchar_t* bad : {L"", L".", L"..", L"..\\..\\x", L"C:\\x", L"1.21:x", L"CON", L"1..2",
+                               L".1", L"1.", L"1.21 ", L"1/2", L"１.２"})
         EXPECT_FALSE(IsSafeVersionText(bad)) << bad;
 }
 
