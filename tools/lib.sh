@@ -30,7 +30,7 @@ kobachi_install_packages() {
         log "installing: $(echo $missing)"
         dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
         apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing >/dev/null
     fi
     if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
         log "generating the ja_JP.UTF-8 locale"

@@ -5,6 +5,7 @@
 #include "version_text.h"
 
 #include <windows.h>
+#include <ole2.h>
 
 namespace mdlMain {
 
@@ -179,5 +180,10 @@ int Main() {
 } // namespace mdlMain
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    return mdlMain::Main();
+    // Drag and drop, the shell's pickers and its icon routines need OLE on the
+    // user-interface thread.
+    OleInitialize(nullptr);
+    int exitCode = mdlMain::Main();
+    OleUninitialize();
+    return exitCode;
 }

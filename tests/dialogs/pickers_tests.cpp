@@ -61,6 +61,16 @@ protected:
         return pending.get();
     }
 
+    std::future<std::wstring> OpenFolderDialog() {
+        return std::async(std::launch::async, [&] {
+            OleInitialize(nullptr);
+            std::wstring chosen =
+                mdlFolderSelectDialog::ShowFolderSelectDialog(nullptr, L"", folder.wstring(), 0);
+            OleUninitialize();
+            return chosen;
+        });
+    }
+
     std::filesystem::path folder;
 };
 
@@ -122,13 +132,7 @@ TEST_F(Pickers, AStartNameTooLongForTheBufferIsNotUsed) {
 }
 
 TEST_F(Pickers, FolderDialogOpensAtTheStartFolder) {
-    auto pending = std::async(std::launch::async, [&] {
-        OleInitialize(nullptr);
-        std::wstring chosen =
-            mdlFolderSelectDialog::ShowFolderSelectDialog(nullptr, L"", folder.wstring(), 0);
-        OleUninitialize();
-        return chosen;
-    });
+    auto pending = OpenFolderDialog();
     HWND window = WaitForDialog();
     ASSERT_NE(window, nullptr);
     Pause(std::chrono::milliseconds(500));
@@ -136,12 +140,6 @@ TEST_F(Pickers, FolderDialogOpensAtTheStartFolder) {
 }
 
 TEST_F(Pickers, CancelledFolderDialogGivesTheEmptyString) {
-    auto pending = std::async(std::launch::async, [&] {
-        OleInitialize(nullptr);
-        std::wstring chosen =
-            mdlFolderSelectDialog::ShowFolderSelectDialog(nullptr, L"", folder.wstring(), 0);
-        OleUninitialize();
-        return chosen;
-    });
+    auto pending = OpenFolderDialog();
     EXPECT_EQ(Answer(pending, WaitForDialog(), IDCANCEL), L"");
 }
