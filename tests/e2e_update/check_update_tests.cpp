@@ -60,6 +60,10 @@ struct AnswerCase {
     std::vector<int> buttons;
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class CheckUpdateAnswer : public CheckUpdate, public ::testing::WithParamInterface<AnswerCase> {};
 
 } // namespace

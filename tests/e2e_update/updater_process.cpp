@@ -53,10 +53,22 @@ HWND UpdaterProcess::MainWindow(Duration timeout) const {
 }
 
 std::optional<MessageBoxInfo> UpdaterProcess::WaitForMessageBox(Duration timeout) const {
+    // A box can be found while it is still being filled in: wait for its text
+    // and buttons too.
     MessageBoxInfo info;
-    if (e2e::WaitForMessageBox(ProcessId(), info, timeout))
+    bool complete = WaitUntil(
+        [&] {
+            return FindMessageBox(ProcessId(), info) && !info.text.empty() && !info.buttons.empty();
+        },
+        timeout);
+    if (complete)
         return info;
     return std::nullopt;
+}
+
+void AnswerAndWaitUntilGone(const MessageBoxInfo& box, int buttonId) {
+    AnswerMessageBox(box, buttonId);
+    WaitUntil([&] { return !IsWindow(box.window) || !IsWindowVisible(box.window); });
 }
 
 } // namespace e2e

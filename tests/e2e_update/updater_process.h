@@ -31,4 +31,8 @@ private:
     PROCESS_INFORMATION processInfo_ = {};
 };
 
+// Answers a message box and waits until it has gone, so that the next wait
+// does not find it again.
+void AnswerAndWaitUntilGone(const MessageBoxInfo& box, int buttonId);
+
 } // namespace e2e

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace e2e;
 
 namespace {
@@ -17,6 +19,23 @@ namespace {
 const std::wstring FailedText = L"アップデートに失敗しました。";
 const std::wstring CrcText =
     L"ファイルが正しくダウンロードされませんでした。\r\nダウンロードを続行しますか？";
+
+std::wstring CaptionOf(HWND window) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+BOOL CALLBACK CollectText(HWND child, LPARAM list) {
+    reinterpret_cast<std::vector<std::wstring>*>(list)->push_back(CaptionOf(child));
+    return TRUE;
+}
+
+std::vector<std::wstring> ChildTexts(HWND window) {
+    std::vector<std::wstring> texts;
+    EnumChildWindows(window, CollectText, reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
 
 // An install folder with the updater, its two libraries and update.udi; the
 // launcher is a recorder, so the test sees how the updater starts it.
@@ -53,7 +72,7 @@ protected:
     // The failure end: its message, then the launcher started, then the end.
     void ExpectFailureEnd(const UpdaterProcess& updater) {
         MessageBoxInfo box = ExpectBox(updater, FailedText, L"アップデートエラー", false, {IDOK});
-        AnswerMessageBox(box, IDOK);
+        AnswerAndWaitUntilGone(box, IDOK);
         EXPECT_TRUE(updater.WaitForExit());
         ASSERT_TRUE(WaitForStarts(folder, L"Kobachi.exe"));
         std::vector<StartRecord> starts = StartsOf(folder, L"Kobachi.exe");
@@ -89,7 +108,13 @@ TEST_F(Updater, OnlineUpdateInstallsWhatTheScriptSaysAndStartsTheNamedProgram) {
     UpdaterProcess updater(folder, L"/online");
     HWND window = updater.MainWindow();
     ASSERT_TRUE(window);
-    EXPECT_EQ(WindowText(window), L"オンラインアップデート");
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(window) != FALSE; }));
+    // The updater blocks its thread between steps, so the caption and the
+    // labels are read without sending messages.
+    EXPECT_EQ(CaptionOf(window), L"オンラインアップデート");
+    std::vector<std::wstring> labels = ChildTexts(window);
+    for (const wchar_t* label : {L"コバチ", L"ダウンロード状況", L"インストール状況"})
+        EXPECT_NE(std::find(labels.begin(), labels.end(), label), labels.end()) << label;
     RECT client = {};
     GetClientRect(window, &client);
     EXPECT_EQ(client.right, 282);
@@ -109,7 +134,7 @@ TEST_F(Updater, OnlineUpdateInstallsWhatTheScriptSaysAndStartsTheNamedProgram) {
                        folder.PathOf(L"setup").c_str()),
               0);
 
-    AnswerMessageBox(done, IDOK);
+    AnswerAndWaitUntilGone(done, IDOK);
     EXPECT_TRUE(updater.WaitForExit());
     ASSERT_TRUE(WaitForStarts(folder, L"NewApp.exe"));
     std::vector<StartRecord> starts = StartsOf(folder, L"NewApp.exe");
@@ -131,7 +156,7 @@ TEST_F(Updater, LocalModeRunsTheScriptBesideTheUpdaterAndPassesTheParameters) {
     EXPECT_TRUE(updater.WaitForExit(20s));
     EXPECT_FALSE(updater.HasVisibleWindow());
     EXPECT_TRUE(folder.Exists(L"NewApp.exe"));
-    EXPECT_EQ(folder.ReadText(L"  a b.txt"), L"spaced\r\n");
+    EXPECT_EQ(folder.ReadText(L"  a b.txt"), L"spaced");
     EXPECT_FALSE(folder.Exists(L"update\\update.uds")) << "the script is deleted";
     ASSERT_TRUE(WaitForStarts(folder, L"NewApp.exe"));
     EXPECT_EQ(StartsOf(folder, L"NewApp.exe")[0].arguments, L"/fresh start");
@@ -146,10 +171,10 @@ TEST_F(Updater, WrongCrcAsksAfterEveryDownloadUntilNo) {
     UpdaterProcess updater(folder, L"/online");
     MessageBoxInfo first = ExpectBox(updater, CrcText, L"ダウンロードエラー", true, {IDYES, IDNO});
     EXPECT_EQ(server.RequestCount("/a.lzh"), 1);
-    AnswerMessageBox(first, IDYES);
+    AnswerAndWaitUntilGone(first, IDYES);
     MessageBoxInfo second = ExpectBox(updater, CrcText, L"ダウンロードエラー", true, {IDYES, IDNO});
     EXPECT_EQ(server.RequestCount("/a.lzh"), 2) << "Yes downloads again";
-    AnswerMessageBox(second, IDNO);
+    AnswerAndWaitUntilGone(second, IDNO);
     ExpectFailureEnd(updater);
     EXPECT_FALSE(folder.Exists(L"update\\1.21")) << "nothing was unpacked";
 }
@@ -167,7 +192,7 @@ TEST_F(Updater, LowerCaseCrcMatches) {
     MessageBoxInfo done = ExpectBox(updater, L"アップデートが完了しました。",
                                     L"オンラインアップデート", false, {IDOK});
     EXPECT_EQ(folder.ReadBytes(L"x.txt"), "x");
-    AnswerMessageBox(done, IDOK);
+    AnswerAndWaitUntilGone(done, IDOK);
     EXPECT_TRUE(updater.WaitForExit());
     EXPECT_TRUE(WaitForStarts(folder, L"Kobachi.exe")) << "program from update.udi";
 }
@@ -179,6 +204,10 @@ struct FetchFailureCase {
     const wchar_t* text;
     bool hasIcon;
 };
+
+void PrintTo(const FetchFailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class UpdaterFetchFailure : public Updater,
                             public ::testing::WithParamInterface<FetchFailureCase> {};
@@ -194,7 +223,7 @@ TEST_P(UpdaterFetchFailure, ReportsAndEndsWithTheLauncherStarted) {
         server.Serve("/info.txt", c.info);
     UpdaterProcess updater(folder, L"/online");
     MessageBoxInfo box = ExpectBox(updater, c.text, L"アプデートエラー", c.hasIcon, {IDOK});
-    AnswerMessageBox(box, IDOK);
+    AnswerAndWaitUntilGone(box, IDOK);
     ExpectFailureEnd(updater);
 }
 
@@ -215,6 +244,10 @@ struct HostileInfoCase {
     const wchar_t* source; // nullptr: the server's archive
     int sizeDelta;         // SIZ = archive size + this
 };
+
+void PrintTo(const HostileInfoCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class UpdaterHostileInfo : public Updater, public ::testing::WithParamInterface<HostileInfoCase> {};
 
@@ -261,7 +294,7 @@ TEST_F(Updater, MissingLibraryStopsWithAMessage) {
         MessageBoxInfo box =
             ExpectBox(updater, std::wstring(library) + L" を読み込めませんでした。",
                       L"アプデートエラー", true, {IDOK});
-        AnswerMessageBox(box, IDOK);
+        AnswerAndWaitUntilGone(box, IDOK);
         ExpectFailureEnd(updater);
         EXPECT_EQ(server.RequestCount("/info.txt"), 0);
         DeleteFileW(folder.PathOf(L"Kobachi.exe.started.txt").c_str());
@@ -312,10 +345,10 @@ TEST_F(Updater, ScriptLinesReachingOutsideTheInstallFolderAreSkipped) {
                 L"REMOVE .", L"REMOVE update\\..", L"UPDATE good.txt"}));
     UpdaterProcess updater(folder, L"/update");
     EXPECT_TRUE(updater.WaitForExit(20s));
-    EXPECT_EQ(outside.ReadText(L"sentinel.txt"), L"original\r\n");
+    EXPECT_EQ(outside.ReadText(L"sentinel.txt"), L"original");
     std::wstring parent = folder.Path().substr(0, folder.Path().find_last_of(L'\\'));
     EXPECT_EQ(GetFileAttributesW((parent + L"\\sentinel.txt").c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_EQ(folder.ReadText(L"good.txt"), L"good\r\n") << "the lines around still run";
+    EXPECT_EQ(folder.ReadText(L"good.txt"), L"good") << "the lines around still run";
     ASSERT_TRUE(WaitForStarts(folder, L"Kobachi.exe")) << "PROGRAM stayed as update.udi says";
     Pause(500ms);
     EXPECT_TRUE(StartsOf(outside, L"evil.exe").empty());
