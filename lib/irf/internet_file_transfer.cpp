@@ -6,6 +6,7 @@
 namespace {
 
 constexpr int LargestBlock = 1 << 20;
+constexpr size_t BufferSize = 256 * 1024;
 
 bool IsWebAddress(const std::string& url) {
     auto startsWith = [&](const char* prefix) {
@@ -44,7 +45,9 @@ bool InternetFileTransfer::Start(const std::string& url, const std::string& loca
         INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE, 0));
     if (!request_ || !IsSuccessStatus(request_.Get()))
         return false;
-    block_.assign(static_cast<size_t>(blockSize), '\0');
+    blockSize_ = static_cast<size_t>(blockSize);
+    received_.resize(BufferSize);
+    unwritten_.resize(BufferSize);
     return true;
 }
 
@@ -58,36 +61,66 @@ bool InternetFileTransfer::IsSuccessStatus(HINTERNET request) {
     return status >= 200 && status < 300;
 }
 
+// False on a read error; an empty buffer afterwards means the data ended.
+bool InternetFileTransfer::FillReadBuffer() {
+    receivedStart_ = 0;
+    receivedEnd_ = 0;
+    DWORD read = 0;
+    if (!InternetReadFile(request_.Get(), received_.data(), static_cast<DWORD>(received_.size()),
+                          &read))
+        return false;
+    receivedEnd_ = read;
+    return true;
+}
+
+bool InternetFileTransfer::FlushWriteBuffer() {
+    if (unwrittenSize_ == 0)
+        return true;
+    DWORD written = 0;
+    bool ok = WriteFile(file_.Get(), unwritten_.data(), static_cast<DWORD>(unwrittenSize_),
+                        &written, nullptr) &&
+              written == unwrittenSize_;
+    unwrittenSize_ = 0;
+    return ok;
+}
+
+int InternetFileTransfer::Fail() {
+    Close();
+    return -1;
+}
+
 int InternetFileTransfer::SaveNextBlock() {
     if (!request_ || !file_)
         return -1;
     // Fill the whole block unless the data ends: one read may deliver less.
-    DWORD filled = 0;
-    while (filled < block_.size()) {
-        DWORD read = 0;
-        if (!InternetReadFile(request_.Get(), block_.data() + filled,
-                              static_cast<DWORD>(block_.size() - filled), &read)) {
-            Close();
-            return -1;
+    size_t taken = 0;
+    while (taken < blockSize_) {
+        if (receivedStart_ == receivedEnd_) {
+            if (!FillReadBuffer())
+                return Fail();
+            if (receivedEnd_ == 0)
+                break;
         }
-        if (read == 0)
-            break;
-        filled += read;
+        size_t count = std::min(blockSize_ - taken, receivedEnd_ - receivedStart_);
+        if (unwrittenSize_ + count > unwritten_.size() && !FlushWriteBuffer())
+            return Fail();
+        std::memcpy(unwritten_.data() + unwrittenSize_, received_.data() + receivedStart_, count);
+        unwrittenSize_ += count;
+        receivedStart_ += count;
+        taken += count;
     }
-    if (filled == 0) {
+    if (taken == 0) {
+        bool complete = FlushWriteBuffer();
         Close();
-        return 0;
+        return complete ? 0 : -1;
     }
-    DWORD written = 0;
-    if (!WriteFile(file_.Get(), block_.data(), filled, &written, nullptr) || written != filled) {
-        Close();
-        return -1;
-    }
-    return static_cast<int>(filled);
+    return static_cast<int>(taken);
 }
 
 void InternetFileTransfer::Close() {
     request_.Reset();
     internet_.Reset();
     file_.Reset();
+    unwrittenSize_ = 0;
+    receivedStart_ = receivedEnd_ = 0;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -84,13 +85,29 @@ TEST(Crc, TextKeepsLeadingZerosInUpperCase) {
     EXPECT_EQ(clsCRC::HexText(0x0Fu, 4), L"000F");
 }
 
-TEST(Crc, TableMethodMatchesTheBitwiseDefinitionAtEveryAlignment) {
+TEST(Crc, FastMethodMatchesTheBitwiseDefinitionForEveryLengthAndStart) {
+    // Lengths below, at and past the 16-byte slices and the 40-byte braids,
+    // from starts at every offset within a word.
     clsCRC crc;
-    std::vector<std::uint8_t> data = Pattern(300);
-    for (size_t length = 0; length <= data.size(); length += 7) {
-        std::vector<std::uint8_t> part(data.begin(), data.begin() + static_cast<long>(length));
-        EXPECT_EQ(crc.GetCRC32(part), clsCRC::HexText(ReferenceCrc32(part), 8)) << length;
+    std::vector<std::uint8_t> data = Pattern(1200);
+    for (size_t start = 0; start < 8; ++start) {
+        for (size_t length = 0; start + length <= data.size(); length += 13) {
+            std::vector<std::uint8_t> part(data.begin() + static_cast<long>(start),
+                                           data.begin() + static_cast<long>(start + length));
+            EXPECT_EQ(crc.GetCRC32(part), clsCRC::HexText(ReferenceCrc32(part), 8))
+                << start << "+" << length;
+        }
     }
+}
+
+TEST(Crc, RunningRegisterOverPiecesEqualsTheWhole) {
+    std::vector<std::uint8_t> data = Pattern(5000);
+    std::uint32_t crc = clsCRC::Crc32Start;
+    for (size_t at = 0; at < data.size(); at += 333) {
+        size_t size = std::min<size_t>(333, data.size() - at);
+        crc = clsCRC::Crc32Update(crc, std::span<const std::uint8_t>(data.data() + at, size));
+    }
+    EXPECT_EQ(clsCRC::HexText(clsCRC::Crc32Finish(crc), 8), clsCRC().GetCRC32(data));
 }
 
 TEST(Crc, FilesGiveTheTextsOfTheirBytes) {

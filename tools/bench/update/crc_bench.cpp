@@ -38,9 +38,8 @@ int main(int argc, char** argv) {
 
     volatile std::uint32_t ours = 0;
     volatile unsigned long theirs = 0;
-    double oursSeconds = BestSeconds(runs, [&] {
-        ours = clsCRC::Crc32Finish(clsCRC::Crc32Update(clsCRC::Crc32Start, buffer));
-    });
+    double oursSeconds = BestSeconds(
+        runs, [&] { ours = clsCRC::Crc32Finish(clsCRC::Crc32Update(clsCRC::Crc32Start, buffer)); });
     double zlibSeconds = BestSeconds(runs, [&] {
         theirs = crc32(crc32(0L, Z_NULL, 0), buffer.data(), static_cast<uInt>(buffer.size()));
     });

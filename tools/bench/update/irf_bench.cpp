@@ -1,6 +1,8 @@
 // Time of a download through irf.dll with the updater's calling pattern
 // (blocks of 1024 bytes, pending messages let run after each block).
-// Usage: kobachi_irf_bench.exe <url> <local file> [runs]; prints seconds per run.
+// Usage: kobachi_irf_bench.exe <url> <local file> [runs] [nopump]; prints the
+// seconds and bytes of each run. "nopump" leaves the message pump out, to
+// show what irf.dll itself takes.
 
 #include "irf_library.h"
 
@@ -17,6 +19,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
+    bool pump = !(argc > 4 && std::string(argv[4]) == "nopump");
     wchar_t self[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     std::wstring folder = self;
@@ -33,7 +36,7 @@ int main(int argc, char** argv) {
              n = irf.SaveInternetFileNext()) {
             total += n;
             MSG pending;
-            while (PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE))
+            while (pump && PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE))
                 DispatchMessageW(&pending);
         }
         std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
