@@ -99,6 +99,7 @@ bool frmMain::Download() {
         ExpectedSize > 0 ? std::min<long long>(ExpectedSize, LargestDownload) : LargestDownload;
     int n = irf_.SaveInternetFileFirst(ToAnsi(SourceUrl), ToAnsi(archive), BlockSize);
     ReceivedBytes = std::max(n, 0);
+    int shownPercent = -1;
     while (n > 0) {
         n = irf_.SaveInternetFileNext();
         ReceivedBytes += std::max(n, 0);
@@ -108,8 +109,13 @@ bool frmMain::Download() {
             DeleteFileW(archive.c_str());
             return false;
         }
-        if (ExpectedSize > 0)
-            downloadBar_.SetPersent(static_cast<int>(ReceivedBytes * 100 / ExpectedSize));
+        // 64-bit arithmetic: a count times 100 can pass the 32-bit range. A
+        // value the bar already shows is not drawn again.
+        int percent = ExpectedSize > 0 ? static_cast<int>(ReceivedBytes * 100 / ExpectedSize) : 0;
+        if (percent != shownPercent) {
+            downloadBar_.SetPersent(percent);
+            shownPercent = percent;
+        }
         LetPendingMessagesRun();
     }
     return true;

@@ -6,7 +6,7 @@
 namespace {
 
 constexpr int LargestBlock = 1 << 20;
-constexpr size_t BufferSize = 256 * 1024;
+constexpr size_t BufferSize = 1024 * 1024;
 
 bool IsWebAddress(const std::string& url) {
     auto startsWith = [&](const char* prefix) {

@@ -32,15 +32,16 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
         auto start = std::chrono::steady_clock::now();
         long long total = 0;
-        for (int n = irf.SaveInternetFileFirst(argv[1], argv[2], 1024); n > 0;
-             n = irf.SaveInternetFileNext()) {
+        int n = irf.SaveInternetFileFirst(argv[1], argv[2], 1024);
+        std::chrono::duration<double> opening = std::chrono::steady_clock::now() - start;
+        for (; n > 0; n = irf.SaveInternetFileNext()) {
             total += n;
             MSG pending;
             while (pump && PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE))
                 DispatchMessageW(&pending);
         }
         std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        std::printf("%.4f %lld\n", took.count(), total);
+        std::printf("%.4f %lld (first block after %.4f)\n", took.count(), total, opening.count());
     }
     return 0;
 }
