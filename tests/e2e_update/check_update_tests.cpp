@@ -38,7 +38,8 @@ protected:
     }
 
     MessageBoxInfo CheckFromTrayMenu() {
-        launcher.StartAndDismissGreeting();
+        if (!launcher.IsRunning())
+            launcher.StartAndDismissGreeting();
         EXPECT_TRUE(launcher.OpenTrayMenu());
         TypeKey('U');
         auto box = launcher.WaitForMessageBox(30s);
@@ -129,6 +130,7 @@ TEST_F(CheckUpdate, MissingDescriptionFileFailsTheFetch) {
 
 TEST_F(CheckUpdate, NoLeavesTheLauncherRunningAndTheSettingsAlone) {
     server.Serve("/info.txt", "ABC#VER=1.21##");
+    launcher.StartAndDismissGreeting(); // the start itself writes the grid size
     std::string settingsBefore = folder.ReadBytes(L"Kobachi.ini");
     MessageBoxInfo box = CheckFromTrayMenu();
     AnswerMessageBox(box, IDNO);
