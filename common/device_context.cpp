@@ -134,8 +134,7 @@ clsDeviceContext::~clsDeviceContext() {
 clsDeviceContext::clsDeviceContext(clsDeviceContext&& other) noexcept
     : hDC(std::exchange(other.hDC, nullptr)), hBit(std::exchange(other.hBit, nullptr)),
       hWinDc(other.hWinDc), width(other.width), height(other.height), BitCount(other.BitCount),
-      WidthBytes(other.WidthBytes), keptHeader_(other.keptHeader_),
-      keptColours_(other.keptColours_) {}
+      WidthBytes(other.WidthBytes), keptHeader_(other.keptHeader_) {}
 
 clsDeviceContext& clsDeviceContext::operator=(clsDeviceContext&& other) noexcept {
     if (this != &other) {
@@ -148,7 +147,6 @@ clsDeviceContext& clsDeviceContext::operator=(clsDeviceContext&& other) noexcept
         BitCount = other.BitCount;
         WidthBytes = other.WidthBytes;
         keptHeader_ = other.keptHeader_;
-        keptColours_ = other.keptColours_;
     }
     return *this;
 }
@@ -311,15 +309,12 @@ bool clsDeviceContext::LoadPicture(const std::wstring& strFileName) {
     info.header = file->header;
     info.header.biSize = sizeof(BITMAPINFOHEADER);
     info.header.biClrUsed = file->colourCount;
-    if (file->colourCount != 0) {
-        keptColours_ = {};
-        std::memcpy(keptColours_.data(), file->colours, file->colourCount * sizeof(RGBQUAD));
-        std::memcpy(info.colours, file->colours, sizeof info.colours);
-    }
+    info.header.biSizeImage = static_cast<DWORD>(file->pixels.size());
+    std::memcpy(info.colours, file->colours, sizeof info.colours);
     SetDIBitsToDevice(hDC, 0, 0, width, height, 0, 0, 0, static_cast<UINT>(height),
                       file->pixels.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
     Revaluation();
-    return true;
+    return hBit != nullptr;
 }
 
 bool clsDeviceContext::LoadPictureEX(const std::wstring& strFileName) {

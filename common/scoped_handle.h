@@ -3,6 +3,7 @@
 // destructor; Release gives up ownership, Reset swaps in a new handle.
 
 #include <windows.h>
+#include <wininet.h>
 
 #include <utility>
 
@@ -72,6 +73,11 @@ struct AtomTraits {
     static void Free(ATOM atom) { GlobalDeleteAtom(atom); }
 };
 
+struct InternetHandleTraits {
+    static HINTERNET Invalid() { return nullptr; }
+    static void Free(HINTERNET handle) { InternetCloseHandle(handle); }
+};
+
 using ScopedBitmap = ScopedHandle<HBITMAP, TypedGdiTraits<HBITMAP>>;
 using ScopedFont = ScopedHandle<HFONT, TypedGdiTraits<HFONT>>;
 using ScopedPen = ScopedHandle<HPEN, TypedGdiTraits<HPEN>>;
@@ -84,6 +90,7 @@ using ScopedModule = ScopedHandle<HMODULE, ModuleTraits>;
 using ScopedKernelHandle = ScopedHandle<HANDLE, KernelHandleTraits>;
 using ScopedFindHandle = ScopedHandle<HANDLE, FindHandleTraits>;
 using ScopedGlobalAtom = ScopedHandle<ATOM, AtomTraits>;
+using ScopedInternetHandle = ScopedHandle<HINTERNET, InternetHandleTraits>;
 
 // The drawing surface of a window, released again with ReleaseDC.
 class ScopedWindowDc {
