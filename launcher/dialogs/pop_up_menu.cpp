@@ -124,6 +124,9 @@ void frmPopUpMenu::RunCommand(UINT command) {
     case CmdEnd:
         main.menuEndClick();
         break;
+    case CmdSettings:
+        main.SettingsShow();
+        break;
     case CmdUpData:
         main.CheckUpdate();
         break;

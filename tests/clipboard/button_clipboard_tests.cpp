@@ -33,18 +33,17 @@ ShellData Editor() {
 } // namespace
 
 TEST(ButtonClipboard, TextIsElevenLinesEachEndedByCrLf) {
-    EXPECT_EQ(ButtonClipboardText(Editor(), L"1.20"),
-              L"Format=KobachiShellData\r\n"
-              L"Version=1.20\r\n"
-              L"Name=Editor\r\n"
-              L"FileName=C:\\Tools\\edit.exe\r\n"
-              L"FolderPath=C:\\Tools\r\n"
-              L"Icon=C:\\Tools\\edit.exe,0\r\n"
-              L"ToolTip=\r\n"
-              L"Verb=open\r\n"
-              L"Existence=True\r\n"
-              L"WindowSize=3\r\n"
-              L"Parameter=\r\n");
+    EXPECT_EQ(ButtonClipboardText(Editor(), L"1.20"), L"Format=KobachiShellData\r\n"
+                                                      L"Version=1.20\r\n"
+                                                      L"Name=Editor\r\n"
+                                                      L"FileName=C:\\Tools\\edit.exe\r\n"
+                                                      L"FolderPath=C:\\Tools\r\n"
+                                                      L"Icon=C:\\Tools\\edit.exe,0\r\n"
+                                                      L"ToolTip=\r\n"
+                                                      L"Verb=open\r\n"
+                                                      L"Existence=True\r\n"
+                                                      L"WindowSize=3\r\n"
+                                                      L"Parameter=\r\n");
 }
 
 TEST(ButtonClipboard, ReadingTheTextGivesTheSameRecord) {
@@ -110,7 +109,8 @@ TEST(ButtonClipboard, MissingLinesAndUnreadableNumbersTakeDefaults) {
          L"Icon=C:\\a.exe,0\r\nToolTip=tip\r\n",
          noVerb},
         // a line shorter than its key gives an empty field
-        {L"Format=KobachiShellData\r\nV\r\nN\r\nF\r\nF\r\nI\r\nT\r\nV\r\nE\r\nW\r\nP\r\n", shortLines},
+        {L"Format=KobachiShellData\r\nV\r\nN\r\nF\r\nF\r\nI\r\nT\r\nV\r\nE\r\nW\r\nP\r\n",
+         shortLines},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseButtonClipboardText(c.text), c.expected) << c.text;
@@ -124,8 +124,8 @@ TEST(ButtonClipboard, ExistenceAndWindowSizeAreReadAsValues) {
         int expectedWindowSize;
     };
     const Case cases[] = {
-        {L"True", L"3", true, 3},      {L"False", L"7", false, 7}, {L"1", L"0", true, 0},
-        {L"0", L"-2", false, -2},      {L"-1", L"", true, 1},      {L"yes", L"abc", false, 1},
+        {L"True", L"3", true, 3},        {L"False", L"7", false, 7}, {L"1", L"0", true, 0},
+        {L"0", L"-2", false, -2},        {L"-1", L"", true, 1},      {L"yes", L"abc", false, 1},
         {L"", L"99999999999", false, 1},
     };
     for (const Case& c : cases) {

@@ -39,7 +39,8 @@ protected:
 };
 
 bool EndsWith(const std::wstring& text, const std::wstring& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 HWND MessageBoxIconControl(HWND box) {
@@ -103,14 +104,14 @@ TEST_F(Launching, PressOnOneCellAndReleaseOnAnotherRunsNothingAndRaisesBoth) {
 
     MoveMouseTo(CellCentre(0, 0));
     PressMouse(true);
-    ASSERT_TRUE(WaitUntil(
-        [&] { return grid::CaptureCell(parts.grid, 0, 0).At(1, 1) != raisedCorner; }))
-        << "the pressed look";
+    ASSERT_TRUE(WaitUntil([&] {
+        return grid::CaptureCell(parts.grid, 0, 0).At(1, 1) != raisedCorner;
+    })) << "the pressed look";
     MoveMouseTo(CellCentre(1, 0));
     PressMouse(false);
 
-    EXPECT_TRUE(WaitUntil(
-        [&] { return grid::CaptureCell(parts.grid, 0, 0).At(1, 1) == raisedCorner; }));
+    EXPECT_TRUE(
+        WaitUntil([&] { return grid::CaptureCell(parts.grid, 0, 0).At(1, 1) == raisedCorner; }));
     EXPECT_EQ(grid::CaptureCell(parts.grid, 1, 0).At(1, 1), raisedCorner);
     // A proper click afterwards shows that the first release ran nothing.
     ClickCell(1, 0);

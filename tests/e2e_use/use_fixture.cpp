@@ -7,9 +7,8 @@ using namespace e2e;
 namespace use {
 
 namespace {
-const wchar_t* const ButtonKeys[] = {L"Name",      L"FolderPath", L"FileName",
-                                     L"ToolTip",   L"Verb",       L"Existence",
-                                     L"WindowSize", L"Parameter", L"Icon"};
+const wchar_t* const ButtonKeys[] = {L"Name",      L"FolderPath", L"FileName",  L"ToolTip", L"Verb",
+                                     L"Existence", L"WindowSize", L"Parameter", L"Icon"};
 
 bool OpenClipboardPatiently() {
     return WaitUntil([] { return OpenClipboard(nullptr) != FALSE; });
@@ -18,9 +17,9 @@ bool OpenClipboardPatiently() {
 
 Button MakeButton(const std::wstring& name, const std::wstring& fileName,
                   const std::wstring& folderPath, const std::wstring& icon) {
-    return {{L"Name", name},         {L"FolderPath", folderPath}, {L"FileName", fileName},
-            {L"ToolTip", name},      {L"Verb", L"open"},          {L"Existence", L"True"},
-            {L"WindowSize", L"1"},   {L"Parameter", L""},         {L"Icon", icon}};
+    return {{L"Name", name},       {L"FolderPath", folderPath}, {L"FileName", fileName},
+            {L"ToolTip", name},    {L"Verb", L"open"},          {L"Existence", L"True"},
+            {L"WindowSize", L"1"}, {L"Parameter", L""},         {L"Icon", icon}};
 }
 
 std::wstring SectionName(int page, int slot) {

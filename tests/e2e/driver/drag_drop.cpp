@@ -15,7 +15,8 @@ namespace {
 // Data of one format in global memory, copied for every GetData.
 class OneFormatData : public IDataObject {
 public:
-    OneFormatData(CLIPFORMAT format, std::string bytes) : format_(format), bytes_(std::move(bytes)) {}
+    OneFormatData(CLIPFORMAT format, std::string bytes)
+        : format_(format), bytes_(std::move(bytes)) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
         if (riid == IID_IUnknown || riid == IID_IDataObject) {
@@ -92,9 +93,7 @@ public:
             return DRAGDROP_S_CANCEL;
         return keys & MK_LBUTTON ? S_OK : DRAGDROP_S_DROP;
     }
-    HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override {
-        return DRAGDROP_S_USEDEFAULTCURSORS;
-    }
+    HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
 };
 
 // The window the drag starts from; it notes when its thread saw the press.
@@ -108,8 +107,8 @@ public:
         windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         RegisterClassW(&windowClass);
         window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, windowClass.lpszClassName,
-                                  L"drag source", WS_POPUP | WS_VISIBLE, 1180, 920, 60, 60,
-                                  nullptr, nullptr, windowClass.hInstance, nullptr);
+                                  L"drag source", WS_POPUP | WS_VISIBLE, 1180, 920, 60, 60, nullptr,
+                                  nullptr, windowClass.hInstance, nullptr);
         pressed_ = false;
     }
     ~SourceWindow() { DestroyWindow(window_); }
