@@ -130,8 +130,7 @@ TEST_F(ButtonMenu, PasteOnAnotherPagesButtonReplacesItAndItsCacheCell) {
     std::string otherCell = StripCell(folder.ReadBytes(L"Cache\\01.bmp"), 2);
     Choose('P');
 
-    ASSERT_TRUE(WaitUntil([&] { return Stored(1, 2, L"Name") == L"Editor"; }));
-    EXPECT_EQ(StoredButton(1, 2), editor());
+    ExpectStored(1, 2, editor());
     EXPECT_EQ(StoredButton(0, 0), editor());
     std::string pastedCell;
     ASSERT_TRUE(WaitUntil([&] {
@@ -147,20 +146,19 @@ TEST_F(ButtonMenu, CutEmptiesTheSlotAndPasteRestoresIt) {
 
     OpenButtonMenu(4, 0);
     Choose('T');
-    ASSERT_TRUE(WaitUntil([&] { return Stored(0, 4, L"Existence") == L"False"; }));
-    EXPECT_EQ(StoredButton(0, 4), (Button{{L"Name", L""},
-                                          {L"FolderPath", L""},
-                                          {L"FileName", L""},
-                                          {L"ToolTip", L""},
-                                          {L"Verb", L"open"},
-                                          {L"Existence", L"False"},
-                                          {L"WindowSize", L"1"},
-                                          {L"Parameter", L""},
-                                          {L"Icon", L""}}));
+    ExpectStored(0, 4,
+                 (Button{{L"Name", L""},
+                         {L"FolderPath", L""},
+                         {L"FileName", L""},
+                         {L"ToolTip", L""},
+                         {L"Verb", L"open"},
+                         {L"Existence", L"False"},
+                         {L"WindowSize", L"1"},
+                         {L"Parameter", L""},
+                         {L"Icon", L""}}));
     auto items = OpenButtonMenu(4, 0);
     EXPECT_FALSE(enabled(items, Property));
     Choose('P');
 
-    ASSERT_TRUE(WaitUntil([&] { return Stored(0, 4, L"Existence") == L"True"; }));
-    EXPECT_EQ(StoredButton(0, 4), other());
+    ExpectStored(0, 4, other());
 }

@@ -66,9 +66,8 @@ TEST_F(Registering, DroppedFilesRegisterTheFirstAtTheDropPoint) {
 
     EXPECT_TRUE(drop.dropped());
     EXPECT_EQ(drop.effect, static_cast<DWORD>(DROPEFFECT_COPY));
-    ASSERT_TRUE(WaitUntil([&] { return !sections().empty(); }));
+    ExpectStored(0, 7, Registered(L"archive", first, folder.PathOf(L"drop")));
     EXPECT_EQ(sections(), std::vector<std::wstring>{L"00_07"}) << "column 2, row 1 of 5 columns";
-    EXPECT_EQ(StoredButton(0, 7), Registered(L"archive", first, folder.PathOf(L"drop")));
 }
 
 TEST_F(Registering, DroppedTextIsRefused) {
@@ -90,10 +89,9 @@ TEST_F(Registering, DriveRootTakesItsLetterOrLabelAndItsDriveType) {
 
     ASSERT_TRUE(DragFilesOnto(CellCentre(0, 0), {L"C:\\"}).dropped());
 
-    ASSERT_TRUE(WaitUntil([&] { return !sections().empty(); }));
     Button expected = Registered(*label ? label : L"Cドライブ", L"C:\\", L"C:\\");
     expected[L"ToolTip"] = L"ローカル ディスク(C:)";
-    EXPECT_EQ(StoredButton(0, 0), expected);
+    ExpectStored(0, 0, expected);
 }
 
 TEST_F(Registering, OpenFileDialogRegistersTheTypedPath) {
@@ -108,8 +106,7 @@ TEST_F(Registering, OpenFileDialogRegistersTheTypedPath) {
     TypeText(chosen);
     TypeKey(VK_RETURN);
 
-    ASSERT_TRUE(WaitUntil([&] { return !sections().empty(); }));
-    EXPECT_EQ(StoredButton(0, 13), Registered(L"chosen", chosen, folder.PathOf(L"pick")));
+    ExpectStored(0, 13, Registered(L"chosen", chosen, folder.PathOf(L"pick")));
 }
 
 TEST_F(Registering, FolderDialogRegistersTheChosenFolder) {
@@ -141,6 +138,5 @@ TEST_F(Registering, FolderDialogRegistersTheChosenFolder) {
     TypeText(name);
     TypeKey(VK_RETURN);
 
-    EXPECT_TRUE(WaitUntil([&] { return !sections().empty(); }));
-    EXPECT_EQ(StoredButton(0, 1), Registered(name, chosen.wstring(), desktop));
+    ExpectStored(0, 1, Registered(name, chosen.wstring(), desktop));
 }

@@ -143,6 +143,11 @@ std::wstring UseTest::Stored(int page, int slot, const std::wstring& key) const 
     return folder.IniValue(L"ShellData.ini", SectionName(page, slot), key);
 }
 
+void UseTest::ExpectStored(int page, int slot, const Button& expected) const {
+    WaitUntil([&] { return StoredButton(page, slot) == expected; });
+    EXPECT_EQ(StoredButton(page, slot), expected) << SectionName(page, slot);
+}
+
 HWND UseTest::WaitForDialog() const {
     HWND dialog = nullptr;
     WaitUntil([&] {

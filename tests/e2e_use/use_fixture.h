@@ -50,6 +50,9 @@ protected:
     // The nine keys of a slot's section as the button store holds them.
     Button StoredButton(int page, int slot) const;
     std::wstring Stored(int page, int slot, const std::wstring& key) const;
+    // The launcher writes a section key by key: waits until the whole record
+    // is there, then compares.
+    void ExpectStored(int page, int slot, const Button& expected) const;
     // The launcher's visible dialog (class #32770) other than a message box.
     HWND WaitForDialog() const;
 

@@ -116,6 +116,14 @@ public:
     SourceWindow& operator=(const SourceWindow&) = delete;
 
     POINT Centre() const { return {1210, 950}; }
+    // Shown, and the pointer on it: the press must not go to what was under
+    // the pointer before.
+    bool IsUnderPointer() const {
+        POINT pointer = {};
+        GetCursorPos(&pointer);
+        POINT centre = Centre();
+        return pointer.x == centre.x && pointer.y == centre.y && WindowFromPoint(centre) == window_;
+    }
     static bool Pressed() { return pressed_; }
 
 private:
@@ -129,8 +137,8 @@ private:
     static inline bool pressed_ = false;
 };
 
-void PumpUntilPressed() {
-    WaitUntil([] {
+bool PumpUntilPressed() {
+    return WaitUntil([] {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
@@ -153,13 +161,21 @@ void MoveAndRelease(POINT from, POINT to) {
 }
 
 DragResult Drag(POINT screenTarget, CLIPFORMAT format, std::string bytes) {
-    OleInitialize(nullptr);
+    // Once for the thread: OLE is not taken down between drags.
+    thread_local const HRESULT ole = OleInitialize(nullptr);
     DragResult outcome;
+    if (FAILED(ole))
+        return outcome;
+    SourceWindow source;
+    MoveMouseTo(source.Centre());
+    if (!WaitUntil([&] { return source.IsUnderPointer(); }))
+        return outcome;
+    PressMouse(true);
+    if (!PumpUntilPressed()) {
+        PressMouse(false);
+        return outcome;
+    }
     {
-        SourceWindow source;
-        MoveMouseTo(source.Centre());
-        PressMouse(true);
-        PumpUntilPressed();
         OneFormatData data(format, std::move(bytes));
         ButtonDropSource dropSource;
         std::thread mover(MoveAndRelease, source.Centre(), screenTarget);
@@ -167,7 +183,6 @@ DragResult Drag(POINT screenTarget, CLIPFORMAT format, std::string bytes) {
             DoDragDrop(&data, &dropSource, DROPEFFECT_COPY | DROPEFFECT_LINK, &outcome.effect);
         mover.join();
     }
-    OleUninitialize();
     return outcome;
 }
 
