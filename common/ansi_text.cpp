@@ -7,11 +7,11 @@
 std::string ToAnsi(std::wstring_view text) {
     if (text.empty())
         return {};
-    int length = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                     nullptr, 0, nullptr, nullptr);
+    int length = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr,
+                                     0, nullptr, nullptr);
     std::string bytes(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
-                        length, nullptr, nullptr);
+    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(), length,
+                        nullptr, nullptr);
     return bytes;
 }
 
@@ -32,4 +32,6 @@ std::wstring FromAnsiBuffer(const char* buffer, size_t capacity) {
     return FromAnsi(std::string_view(buffer, length));
 }
 
-size_t AnsiByteLength(std::wstring_view text) { return ToAnsi(text).size(); }
+size_t AnsiByteLength(std::wstring_view text) {
+    return ToAnsi(text).size();
+}

@@ -10,7 +10,9 @@ namespace {
 
 // The profile routines take a null pointer, not an empty string, for "no key"
 // or "no value"; an empty std::string must still be passed as "".
-const char* Arg(const std::string& bytes) { return bytes.c_str(); }
+const char* Arg(const std::string& bytes) {
+    return bytes.c_str();
+}
 
 // A name list is NUL-separated and ends with two NULs; text after the first
 // pair is stale buffer contents.
@@ -71,7 +73,9 @@ int clsIniFileManager::DelSection(const std::wstring& Section) const {
                                       Arg(ToAnsi(strIniFileName)));
 }
 
-std::vector<std::wstring> clsIniFileManager::GetSections() const { return ReadNameList(nullptr); }
+std::vector<std::wstring> clsIniFileManager::GetSections() const {
+    return ReadNameList(nullptr);
+}
 
 std::vector<std::wstring> clsIniFileManager::GetEntries(const std::wstring& Section) const {
     std::string section = ToAnsi(Section);

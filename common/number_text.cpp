@@ -6,7 +6,9 @@
 
 namespace {
 
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == 0x3000; }
+bool IsBlank(wchar_t c) {
+    return c == L' ' || c == L'\t' || c == 0x3000;
+}
 
 std::wstring_view TrimBlanks(std::wstring_view text) {
     while (!text.empty() && IsBlank(text.front()))

@@ -1,8 +1,19 @@
 #include "window_base.h"
 
-HINSTANCE ProgramInstance() { return GetModuleHandleW(nullptr); }
+#include "scoped_handle.h"
 
-WindowBase::~WindowBase() { DestroyBound(); }
+HINSTANCE ProgramInstance() {
+    return GetModuleHandleW(nullptr);
+}
+
+HDC ScreenSurface() {
+    static ScopedWindowDc screen(nullptr);
+    return screen.Get();
+}
+
+WindowBase::~WindowBase() {
+    DestroyBound();
+}
 
 HWND WindowBase::CreateBound(const wchar_t* className, DWORD exStyle, DWORD style,
                              const wchar_t* caption, int x, int y, int width, int height,

@@ -30,7 +30,7 @@ kobachi_install_packages() {
         log "installing: $(echo $missing)"
         dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
         apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing >/dev/null
     fi
     if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
         log "generating the ja_JP.UTF-8 locale"
@@ -126,6 +126,10 @@ kobachi_jobs() { nproc 2>/dev/null || echo 2; }
 # desktop) detached from the caller's terminal and pipes, so that test runners
 # that read a test's output are not kept waiting by them.
 kobachi_start_session() {
+    # A wineserver left from an earlier run may hold a desktop on a display
+    # that is gone.
+    kobachi_stop_wineserver
+    wineserver -w 2>/dev/null || true
     kobachi_start_wineserver
     wine cmd /c exit </dev/null >/dev/null 2>&1
     setsid wine explorer.exe /desktop=Default,1280x1024 </dev/null >/dev/null 2>&1 &

@@ -5,6 +5,8 @@
 #include "version_text.h"
 
 #include <windows.h>
+#include <ole2.h>
+#include <commctrl.h>
 
 namespace mdlMain {
 
@@ -22,7 +24,9 @@ namespace {
 const wchar_t* const ProductSection = L"Kobachi";
 const wchar_t* const SettingsSection = L"Settings";
 
-void ShowGreeting(const wchar_t* text) { MessageBoxW(nullptr, text, L"Kobachi", MB_OK); }
+void ShowGreeting(const wchar_t* text) {
+    MessageBoxW(nullptr, text, L"Kobachi", MB_OK);
+}
 
 // The stored version counts as a first run when it is missing, blank or reads
 // as the number 0; any other text that differs from ours is another version.
@@ -142,12 +146,21 @@ void SaveSettings() {
 void InitHotkeyTables() {
     // Index order is the order of the names in the settings dialog's list.
     static constexpr int Alt = MOD_ALT, Ctrl = MOD_CONTROL, Shift = MOD_SHIFT, Win = MOD_WIN;
-    static constexpr int Modifiers[HotkeyModifierCount] = {
-        Ctrl,         Shift,        Alt,          Win,
-        Ctrl | Shift, Ctrl | Alt,   Ctrl | Win,   Shift | Alt,
-        Shift | Win,  Alt | Win,    Ctrl | Shift | Alt,
-        Ctrl | Shift | Win,         Ctrl | Alt | Win,
-        Shift | Alt | Win,          Ctrl | Shift | Alt | Win};
+    static constexpr int Modifiers[HotkeyModifierCount] = {Ctrl,
+                                                           Shift,
+                                                           Alt,
+                                                           Win,
+                                                           Ctrl | Shift,
+                                                           Ctrl | Alt,
+                                                           Ctrl | Win,
+                                                           Shift | Alt,
+                                                           Shift | Win,
+                                                           Alt | Win,
+                                                           Ctrl | Shift | Alt,
+                                                           Ctrl | Shift | Win,
+                                                           Ctrl | Alt | Win,
+                                                           Shift | Alt | Win,
+                                                           Ctrl | Shift | Alt | Win};
     for (int i = 0; i < HotkeyModifierCount; ++i)
         HotkeyModifierTable[i] = Modifiers[i];
     for (int i = 0; i < HotkeyKeyCount; ++i)
@@ -167,4 +180,13 @@ int Main() {
 
 } // namespace mdlMain
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return mdlMain::Main(); }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    // Drag and drop, the shell's pickers and its icon routines need OLE on the
+    // user-interface thread.
+    OleInitialize(nullptr);
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    int exitCode = mdlMain::Main();
+    OleUninitialize();
+    return exitCode;
+}

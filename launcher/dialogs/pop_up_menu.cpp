@@ -14,12 +14,16 @@ struct MenuItem {
 constexpr MenuItem PageItems[] = {
     {L"Page00", CmdPageName}, {nullptr, 0}, {L"キャンセル", CmdPageCancel}};
 
-constexpr MenuItem ButtonItems[] = {
-    {L"切り取り(&T)", CmdCut},       {L"コピー(&C)", CmdCopy},
-    {L"貼り付け(&P)", CmdPaste},     {L"削除(&D)", CmdDelete},
-    {nullptr, 0},                    {L"ファイル登録(&N)", CmdFileNew},
-    {L"フォルダ登録(&F)", CmdFolderNew}, {L"直接登録(&K)", CmdStringNew},
-    {nullptr, 0},                    {L"プロパティ(&R)", CmdProperty}};
+constexpr MenuItem ButtonItems[] = {{L"切り取り(&T)", CmdCut},
+                                    {L"コピー(&C)", CmdCopy},
+                                    {L"貼り付け(&P)", CmdPaste},
+                                    {L"削除(&D)", CmdDelete},
+                                    {nullptr, 0},
+                                    {L"ファイル登録(&N)", CmdFileNew},
+                                    {L"フォルダ登録(&F)", CmdFolderNew},
+                                    {L"直接登録(&K)", CmdStringNew},
+                                    {nullptr, 0},
+                                    {L"プロパティ(&R)", CmdProperty}};
 
 constexpr MenuItem IconItems[] = {{L"アイコンの変更(&C)", CmdIconChange},
                                   {L"アイコンの更新(&R)", CmdIconUpdate},
@@ -27,11 +31,13 @@ constexpr MenuItem IconItems[] = {{L"アイコンの変更(&C)", CmdIconChange},
                                   {nullptr, 0},
                                   {L"キャンセル", CmdIconCancel}};
 
-constexpr MenuItem TrayItems[] = {
-    {L"表示する(&A)", CmdVisible},     {nullptr, 0},
-    {L"設定(&S)", CmdSettings},        {L"アップデート(&U)", CmdUpData},
-    {L"バージョン(&V)", CmdVersion},   {nullptr, 0},
-    {L"終了(&X)", CmdEnd}};
+constexpr MenuItem TrayItems[] = {{L"表示する(&A)", CmdVisible},
+                                  {nullptr, 0},
+                                  {L"設定(&S)", CmdSettings},
+                                  {L"アップデート(&U)", CmdUpData},
+                                  {L"バージョン(&V)", CmdVersion},
+                                  {nullptr, 0},
+                                  {L"終了(&X)", CmdEnd}};
 
 template <size_t N> HMENU BuildPopup(const MenuItem (&items)[N]) {
     HMENU popup = CreatePopupMenu();
@@ -61,10 +67,14 @@ void frmPopUpMenu::Load() {
                 L"アイコン");
     AppendMenuW(menuBar_.Get(), MF_POPUP, reinterpret_cast<UINT_PTR>(BuildPopup(TrayItems)),
                 L"タスクトレイ");
+    // Attached like a form's menu bar, which also lets other programs find it.
+    SetMenu(Handle(), menuBar_.Get());
 }
 
 void frmPopUpMenu::Unload() {
-    menuBar_.Reset(); // destroys the four pop-ups with it
+    if (Handle())
+        SetMenu(Handle(), nullptr); // the bar is ours to destroy, not the window's
+    menuBar_.Reset();               // destroys the four pop-ups with it
     DestroyBound();
 }
 
@@ -84,6 +94,30 @@ void frmPopUpMenu::PopUp(HolderMenu which, HWND owner, POINT screenPoint) {
 void frmPopUpMenu::RunCommand(UINT command) {
     frmMain& main = MainForm();
     switch (command) {
+    case CmdCut:
+        main.menuCutClick();
+        break;
+    case CmdCopy:
+        main.menuCopyClick();
+        break;
+    case CmdPaste:
+        main.menuPasteClick();
+        break;
+    case CmdDelete:
+        main.menuDeleteClick();
+        break;
+    case CmdFileNew:
+        main.menuFileNewClick();
+        break;
+    case CmdFolderNew:
+        main.menuFolderNewClick();
+        break;
+    case CmdStringNew:
+        main.menuStringNewClick();
+        break;
+    case CmdProperty:
+        main.menuPropertyClick();
+        break;
     case CmdVisible:
         main.menuVisibleClick();
         break;

@@ -19,10 +19,9 @@ void clsTaskTray::FillRecord() {
     record_.uID = IconId;
     record_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     record_.uCallbackMessage = CallbackMessage;
-    record_.hIcon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr),
-                                                  MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON,
-                                                  GetSystemMetrics(SM_CXSMICON),
-                                                  GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    record_.hIcon = static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON,
+                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     std::string tip = ToAnsi(TipText);
     std::memcpy(record_.szTip, tip.c_str(), std::min(tip.size() + 1, sizeof record_.szTip));
 }
@@ -39,9 +38,13 @@ void clsTaskTray::OnTask() {
     Shell_NotifyIconA(NIM_ADD, &record_);
 }
 
-BOOL clsTaskTray::OffTask() { return Shell_NotifyIconA(NIM_DELETE, &record_); }
+BOOL clsTaskTray::OffTask() {
+    return Shell_NotifyIconA(NIM_DELETE, &record_);
+}
 
-void clsTaskTray::SetForegroundWindow() const { ::SetForegroundWindow(target_); }
+void clsTaskTray::SetForegroundWindow() const {
+    ::SetForegroundWindow(target_);
+}
 
 void clsTaskTray::Restore() {
     if (record_.hWnd)

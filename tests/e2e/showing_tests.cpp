@@ -59,9 +59,9 @@ TEST_F(Showing, TrayMenuHoldsItsSevenItems) {
     StartWith(L"");
     HWND menu = launcher.OpenTrayMenu();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(Captions(ProbeOpenMenu(launcher.MainWindow())), (std::vector<std::wstring>{L"表示する(&A)", L"-", L"設定(&S)",
-                                                   L"アップデート(&U)", L"バージョン(&V)", L"-",
-                                                   L"終了(&X)"}));
+    EXPECT_EQ(Captions(ProbeOpenMenu(launcher.MainWindow())),
+              (std::vector<std::wstring>{L"表示する(&A)", L"-", L"設定(&S)", L"アップデート(&U)",
+                                         L"バージョン(&V)", L"-", L"終了(&X)"}));
     TypeKey(VK_ESCAPE);
     EXPECT_TRUE(WaitUntil([] { return OpenPopupMenuWindow() == nullptr; }));
 }
@@ -144,9 +144,9 @@ TEST_F(Showing, ShowItemPutsAPinnedWindowAboveOtherTopmostWindows) {
     ASSERT_TRUE(launcher.IsTopmost());
     // Another program's topmost window comes up over the launcher.
     RECT bounds = launcher.WindowBounds();
-    HWND other = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"STATIC", L"other", WS_POPUP,
-                                 bounds.left, bounds.top, 100, 100, nullptr, nullptr, nullptr,
-                                 nullptr);
+    HWND other =
+        CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"STATIC", L"other", WS_POPUP,
+                        bounds.left, bounds.top, 100, 100, nullptr, nullptr, nullptr, nullptr);
     ShowWindow(other, SW_SHOWNOACTIVATE);
     ASSERT_TRUE(WaitUntil([&] { return IsAbove(other, launcher.MainWindow()); }, 3s));
     ASSERT_NE(launcher.OpenTrayMenu(), nullptr);

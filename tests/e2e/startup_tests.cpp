@@ -26,7 +26,9 @@ void ExpectGreeting(const MessageBoxInfo& box, const std::wstring& text) {
 
 } // namespace
 
-TEST(Platform, AnsiCodePageIsJapanese) { EXPECT_EQ(GetACP(), 932u); }
+TEST(Platform, AnsiCodePageIsJapanese) {
+    EXPECT_EQ(GetACP(), 932u);
+}
 
 TEST_F(StartUp, FirstRunGreetsUntilTheSettingsAreSaved) {
     {
@@ -87,16 +89,15 @@ TEST_P(StoredVersion, GreetsByTheVersionLastSaved) {
     EXPECT_EQ(folder.IniValue(L"Kobachi.ini", L"Kobachi", L"Version"), L"1.00");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Versions, StoredVersion,
-    ::testing::Values(StoredVersionCase{L"1.00", nullptr},
-                      StoredVersionCase{L"0.90", UpgradeText.c_str()},
-                      StoredVersionCase{L"1.30", UpgradeText.c_str()},
-                      StoredVersionCase{L"1.0", UpgradeText.c_str()},
-                      StoredVersionCase{L"0", FirstRunText.c_str()},
-                      StoredVersionCase{L"0.0", FirstRunText.c_str()},
-                      StoredVersionCase{L"", FirstRunText.c_str()},
-                      StoredVersionCase{L"beta", UpgradeText.c_str()}));
+INSTANTIATE_TEST_SUITE_P(Versions, StoredVersion,
+                         ::testing::Values(StoredVersionCase{L"1.00", nullptr},
+                                           StoredVersionCase{L"0.90", UpgradeText.c_str()},
+                                           StoredVersionCase{L"1.30", UpgradeText.c_str()},
+                                           StoredVersionCase{L"1.0", UpgradeText.c_str()},
+                                           StoredVersionCase{L"0", FirstRunText.c_str()},
+                                           StoredVersionCase{L"0.0", FirstRunText.c_str()},
+                                           StoredVersionCase{L"", FirstRunText.c_str()},
+                                           StoredVersionCase{L"beta", UpgradeText.c_str()}));
 
 TEST_F(StartUp, QuitWritesEveryKeyInItsOrder) {
     Launcher launcher(folder);
@@ -107,21 +108,40 @@ TEST_F(StartUp, QuitWritesEveryKeyInItsOrder) {
     EXPECT_EQ(folder.IniKeys(L"Kobachi.ini", L"Kobachi"),
               (std::vector<std::wstring>{L"Version", L"CopyRight"}));
     EXPECT_NE(folder.IniValue(L"Kobachi.ini", L"Kobachi", L"CopyRight"), L"");
-    const std::vector<std::wstring> order = {
-        L"Top",      L"Left",          L"AdjustWindow",      L"AdjustX",
-        L"AdjustY",  L"ButtonX",       L"ButtonY",           L"PageNum",
-        L"LastPage", L"AlwaysOnTop",   L"TopWindowFlag",     L"PositionMemorized",
-        L"ExistCeck", L"UR",           L"UL",                L"DR",
-        L"DL",       L"Wait",          L"MouseShow",         L"HideRun",
-        L"UseHotkey", L"HotkeyModifiers", L"HotkeyKey",      L"UsePageShortcut",
-        L"StartUpName"};
+    // The layout writes the grid size as soon as the window is laid out; the
+    // save at the end adds every other key in its fixed order.
+    const std::vector<std::wstring> order = {L"ButtonX",
+                                             L"ButtonY",
+                                             L"Top",
+                                             L"Left",
+                                             L"AdjustWindow",
+                                             L"AdjustX",
+                                             L"AdjustY",
+                                             L"PageNum",
+                                             L"LastPage",
+                                             L"AlwaysOnTop",
+                                             L"TopWindowFlag",
+                                             L"PositionMemorized",
+                                             L"ExistCeck",
+                                             L"UR",
+                                             L"UL",
+                                             L"DR",
+                                             L"DL",
+                                             L"Wait",
+                                             L"MouseShow",
+                                             L"HideRun",
+                                             L"UseHotkey",
+                                             L"HotkeyModifiers",
+                                             L"HotkeyKey",
+                                             L"UsePageShortcut",
+                                             L"StartUpName"};
     EXPECT_EQ(folder.IniKeys(L"Kobachi.ini", L"Settings"), order);
 
     const std::pair<const wchar_t*, const wchar_t*> defaults[] = {
-        {L"AdjustWindow", L"0"}, {L"ButtonX", L"5"},   {L"ButtonY", L"3"},
-        {L"PageNum", L"9"},      {L"LastPage", L"0"},  {L"AlwaysOnTop", L"0"},
-        {L"TopWindowFlag", L"0"}, {L"ExistCeck", L"1"}, {L"UR", L"0"},
-        {L"Wait", L"10"},        {L"HideRun", L"0"},   {L"UseHotkey", L"0"},
+        {L"AdjustWindow", L"0"},    {L"ButtonX", L"5"},    {L"ButtonY", L"3"},
+        {L"PageNum", L"9"},         {L"LastPage", L"0"},   {L"AlwaysOnTop", L"0"},
+        {L"TopWindowFlag", L"0"},   {L"ExistCeck", L"1"},  {L"UR", L"0"},
+        {L"Wait", L"10"},           {L"HideRun", L"0"},    {L"UseHotkey", L"0"},
         {L"HotkeyModifiers", L"3"}, {L"HotkeyKey", L"19"}, {L"StartUpName", L"Kobachi"}};
     for (auto [key, value] : defaults)
         EXPECT_EQ(folder.IniValue(L"Kobachi.ini", L"Settings", key), value) << key;
@@ -136,10 +156,11 @@ TEST_F(StartUp, MalformedValuesStartWithDefaults) {
     launcher.StartAndDismissGreeting();
     ASSERT_TRUE(launcher.QuitThroughTrayMenu());
     const std::pair<const wchar_t*, const wchar_t*> expected[] = {
-        {L"ButtonX", L"5"},     {L"ButtonY", L"3"},  {L"PageNum", L"100"},
-        {L"HotkeyModifiers", L"3"}, {L"HotkeyKey", L"19"}, {L"Wait", L"10"},
-        {L"ExistCeck", L"1"},   {L"StartUpName", L"マイ ランチャー"},
-        {L"AdjustX", L"2"},     {L"AdjustY", L"4"}};
+        {L"ButtonX", L"5"},    {L"ButtonY", L"3"},
+        {L"PageNum", L"100"},  {L"HotkeyModifiers", L"3"},
+        {L"HotkeyKey", L"19"}, {L"Wait", L"10"},
+        {L"ExistCeck", L"1"},  {L"StartUpName", L"マイ ランチャー"},
+        {L"AdjustX", L"2"},    {L"AdjustY", L"4"}};
     for (auto [key, value] : expected)
         EXPECT_EQ(folder.IniValue(L"Kobachi.ini", L"Settings", key), value) << key;
 }

@@ -8,7 +8,7 @@ TEST(KeepGridInRange, KeepsAtLeastFourByOneAndAtMostHundredSlots) {
     struct Case {
         int x, y, expectedX, expectedY;
     } cases[] = {
-        {5, 3, 5, 3},   {1, 3, 4, 3},   {4, 0, 4, 1},    {4, -5, 4, 1},  {10, 10, 10, 10},
+        {5, 3, 5, 3},     {1, 3, 4, 3},    {4, 0, 4, 1},   {4, -5, 4, 1},    {10, 10, 10, 10},
         {10, 11, 10, 10}, {20, 20, 20, 5}, {25, 9, 25, 4}, {200, 1, 100, 1}, {33, 4, 33, 3},
     };
     for (const Case& c : cases) {
@@ -25,8 +25,8 @@ TEST(SettingsRecord, OutOfTableValuesFallBack) {
         int pageNum, modifiers, key;
         int expectedPageNum, expectedModifiers, expectedKey;
     } cases[] = {
-        {9, 3, 19, 9, 3, 19},       {0, 0, 0, 1, 0, 0},       {101, 14, 25, 100, 14, 25},
-        {-4, 15, 26, 1, 3, 19},     {100, -1, -1, 100, 3, 19},
+        {9, 3, 19, 9, 3, 19},   {0, 0, 0, 1, 0, 0},        {101, 14, 25, 100, 14, 25},
+        {-4, 15, 26, 1, 3, 19}, {100, -1, -1, 100, 3, 19},
     };
     for (const Case& c : cases) {
         SettingsRecord s;

@@ -37,8 +37,8 @@ TEST_F(ProgramResources, IconHasTheThreeSizes) {
         HRSRC image = FindResourceW(module, MAKEINTRESOURCEW(id), RT_ICON);
         ASSERT_NE(image, nullptr) << size;
         auto* bits = static_cast<BYTE*>(LockResource(LoadResource(module, image)));
-        HICON icon = CreateIconFromResourceEx(bits, SizeofResource(module, image), TRUE,
-                                              0x00030000, size, size, LR_DEFAULTCOLOR);
+        HICON icon = CreateIconFromResourceEx(bits, SizeofResource(module, image), TRUE, 0x00030000,
+                                              size, size, LR_DEFAULTCOLOR);
         ASSERT_NE(icon, nullptr) << size;
         ICONINFO info = {};
         ASSERT_TRUE(GetIconInfo(icon, &info));

@@ -6,7 +6,9 @@
 
 namespace {
 
-bool IsLiveGdiObject(HGDIOBJ object) { return GetObjectType(object) != 0; }
+bool IsLiveGdiObject(HGDIOBJ object) {
+    return GetObjectType(object) != 0;
+}
 
 } // namespace
 

@@ -196,9 +196,21 @@ void PressKeys(const std::vector<WORD>& keys) {
     Send(inputs);
 }
 
-void TypeKey(WORD key) { PressKeys({key}); }
+void TypeKey(WORD key) {
+    PressKeys({key});
+}
 
-void MoveMouseTo(POINT screenPoint) { Send({MouseInput(screenPoint, 0)}); }
+void MoveMouseTo(POINT screenPoint) {
+    Send({MouseInput(screenPoint, 0)});
+}
+
+void PressMouse(bool down, bool rightButton) {
+    POINT pointer = {};
+    GetCursorPos(&pointer);
+    DWORD flag = rightButton ? (down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP)
+                             : (down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
+    Send({MouseInput(pointer, flag)});
+}
 
 void Click(POINT screenPoint, bool rightButton) {
     DWORD down = rightButton ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;

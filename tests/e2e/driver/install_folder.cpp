@@ -1,5 +1,7 @@
 #include "install_folder.h"
 
+#include "ansi_text.h"
+
 #include <shellapi.h>
 
 #include <atomic>
@@ -16,27 +18,9 @@ std::wstring TestProgramFolder() {
     return folder.substr(0, folder.find_last_of(L"\\/"));
 }
 
-std::string ToAnsiBytes(const std::wstring& text) {
-    if (text.empty())
-        return {};
-    int length = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                     nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
-                        length, nullptr, nullptr);
-    return bytes;
-}
+std::string ToAnsiBytes(const std::wstring& text) { return ToAnsi(text); }
 
-std::wstring FromAnsiBytes(const std::string& bytes) {
-    if (bytes.empty())
-        return {};
-    int length =
-        MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring text(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
-                        length);
-    return text;
-}
+std::wstring FromAnsiBytes(const std::string& bytes) { return FromAnsi(bytes); }
 
 namespace {
 std::wstring NewFolderPath() {
@@ -77,7 +61,9 @@ InstallFolder::InstallFolder() : path_(NewFolderPath()) {
     AddBuiltFile(L"Kobachi.exe");
 }
 
-InstallFolder::~InstallFolder() { RemoveTree(path_); }
+InstallFolder::~InstallFolder() {
+    RemoveTree(path_);
+}
 
 void InstallFolder::AddBuiltFile(const std::wstring& fileName, const std::wstring& relativeTarget) {
     std::wstring source = TestProgramFolder() + L"\\" + fileName;

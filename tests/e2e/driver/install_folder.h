@@ -32,7 +32,8 @@ public:
 
     // One value through the profile routines, as the programs read it.
     std::wstring IniValue(const std::wstring& file, const std::wstring& section,
-                          const std::wstring& key, const std::wstring& fallback = L"<absent>") const;
+                          const std::wstring& key,
+                          const std::wstring& fallback = L"<absent>") const;
     // Key names of a section in file order, read from the file's lines.
     std::vector<std::wstring> IniKeys(const std::wstring& file, const std::wstring& section) const;
     std::vector<std::wstring> IniSections(const std::wstring& file) const;

@@ -30,7 +30,8 @@ void Launcher::Start() {
 void Launcher::StartAndDismissGreeting() {
     Start();
     // Either a greeting comes first or the main window appears without one.
-    WaitUntil([&] { return HasMessageBox() || !TopLevelWindows(ProcessId(), L"KobachiMain").empty(); });
+    WaitUntil(
+        [&] { return HasMessageBox() || !TopLevelWindows(ProcessId(), L"KobachiMain").empty(); });
     if (auto box = WaitForMessageBox(1s)) {
         AnswerMessageBox(*box, IDOK);
         WaitUntil([&] { return !HasMessageBox(); });
@@ -68,9 +69,13 @@ HWND Launcher::MainWindow(Duration timeout) {
     return mainWindow_;
 }
 
-bool Launcher::IsShown() { return IsWindowVisible(MainWindow()) != FALSE; }
+bool Launcher::IsShown() {
+    return IsWindowVisible(MainWindow()) != FALSE;
+}
 
-bool Launcher::IsTopmost() { return e2e::IsTopmost(MainWindow()); }
+bool Launcher::IsTopmost() {
+    return e2e::IsTopmost(MainWindow());
+}
 
 RECT Launcher::WindowBounds() {
     RECT bounds = {};

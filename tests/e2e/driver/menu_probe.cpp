@@ -36,8 +36,8 @@ std::vector<ProbedMenuItem> ParseReport(const std::wstring& report) {
 
 std::vector<ProbedMenuItem> ProbeMenu(HWND programWindow, HMENU menu) {
     static HMODULE probe = LoadLibraryW((TestProgramFolder() + L"\\kobachi_probe.dll").c_str());
-    auto hookProc =
-        reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(probe, "ProbeCallWndProc")));
+    auto hookProc = reinterpret_cast<HOOKPROC>(
+        reinterpret_cast<void*>(GetProcAddress(probe, "ProbeCallWndProc")));
     if (!probe || !hookProc)
         return {};
 

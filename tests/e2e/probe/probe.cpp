@@ -55,8 +55,7 @@ void Report(DWORD driverProcessId, const std::wstring& text) {
 
 } // namespace
 
-extern "C" LRESULT CALLBACK ProbeCallWndProc(int code, WPARAM wParam,
-                                                                    LPARAM lParam) {
+extern "C" LRESULT CALLBACK ProbeCallWndProc(int code, WPARAM wParam, LPARAM lParam) {
     static const UINT probeMessage = RegisterWindowMessageW(KOBACHI_PROBE_MESSAGE);
     if (code == HC_ACTION) {
         const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);

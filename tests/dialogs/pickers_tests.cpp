@@ -1,0 +1,145 @@
+// The file and folder pickers, run on a worker thread of this process while
+// the test answers them the way a user would.
+
+#include "common_dialog.h"
+#include "desktop.h"
+#include "folder_select_dialog.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+
+using namespace e2e;
+
+namespace {
+
+class Pickers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 (L"kobachi-pickers-" + std::to_wstring(GetCurrentProcessId()));
+        std::filesystem::create_directories(folder);
+        for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt", L"ノート.txt"})
+            std::ofstream(folder / name) << "x";
+    }
+    void TearDown() override {
+        // The open-file dialog makes the chosen folder the current one.
+        SetCurrentDirectoryW(std::filesystem::temp_directory_path().c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    // The picker that the worker thread opened.
+    static HWND WaitForDialog() {
+        HWND dialog = nullptr;
+        WaitUntil([&] {
+            for (HWND window : TopLevelWindows(GetCurrentProcessId(), L"#32770")) {
+                if (IsWindowVisible(window))
+                    dialog = window;
+            }
+            return dialog != nullptr;
+        });
+        return dialog;
+    }
+
+    // Types into the file name box (Explorer style, or the old style's edit).
+    static void EnterFileName(HWND dialog, const std::wstring& text) {
+        if (!SetDlgItemTextW(dialog, cmb13, text.c_str()))
+            SetDlgItemTextW(dialog, edt1, text.c_str());
+    }
+
+    template <typename Result>
+    static Result Answer(std::future<Result>& pending, HWND dialog, int button) {
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+        EXPECT_TRUE(WaitUntil([&] {
+            return pending.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
+        }));
+        return pending.get();
+    }
+
+    std::future<std::wstring> OpenFolderDialog() {
+        return std::async(std::launch::async, [&] {
+            OleInitialize(nullptr);
+            std::wstring chosen =
+                mdlFolderSelectDialog::ShowFolderSelectDialog(nullptr, L"", folder.wstring(), 0);
+            OleUninitialize();
+            return chosen;
+        });
+    }
+
+    std::filesystem::path folder;
+};
+
+} // namespace
+
+TEST_F(Pickers, OpenOneReturnsTheChosenFile) {
+    clsCommonDialog dialog;
+    auto pending = std::async(std::launch::async, [&] { return dialog.ShowOpenOne(); });
+    HWND window = WaitForDialog();
+    ASSERT_NE(window, nullptr);
+    std::wstring chosen = (folder / L"ノート.txt").wstring();
+    EnterFileName(window, chosen);
+    EXPECT_EQ(Answer(pending, window, IDOK), chosen);
+}
+
+TEST_F(Pickers, CancelledOpenGivesEmptyResults) {
+    clsCommonDialog dialog;
+    auto one = std::async(std::launch::async, [&] { return dialog.ShowOpenOne(); });
+    EXPECT_EQ(Answer(one, WaitForDialog(), IDCANCEL), L"");
+    auto many = std::async(std::launch::async, [&] { return dialog.ShowOpen(); });
+    EXPECT_EQ(Answer(many, WaitForDialog(), IDCANCEL), std::vector<std::wstring>{L""});
+    auto save = std::async(std::launch::async, [&] { return dialog.ShowSave(); });
+    EXPECT_EQ(Answer(save, WaitForDialog(), IDCANCEL), L"");
+}
+
+TEST_F(Pickers, MultiSelectReturnsEveryChosenPath) {
+    clsCommonDialog dialog;
+    dialog.MultiSelect = true;
+    dialog.InitialDir = folder.wstring();
+    auto pending = std::async(std::launch::async, [&] { return dialog.ShowOpen(); });
+    HWND window = WaitForDialog();
+    EnterFileName(window, L"\"a.txt\" \"b.txt\" \"c.txt\"");
+    std::vector<std::wstring> paths = Answer(pending, window, IDOK);
+    ASSERT_EQ(paths.size(), 3u);
+    for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"})
+        EXPECT_NE(std::find(paths.begin(), paths.end(), folder.wstring() + L"\\" + name),
+                  paths.end())
+            << name;
+}
+
+TEST_F(Pickers, MultiSelectWithOneFileGivesItsFullPath) {
+    clsCommonDialog dialog;
+    dialog.MultiSelect = true;
+    dialog.InitialDir = folder.wstring();
+    auto pending = std::async(std::launch::async, [&] { return dialog.ShowOpen(); });
+    HWND window = WaitForDialog();
+    EnterFileName(window, L"b.txt");
+    EXPECT_EQ(Answer(pending, window, IDOK),
+              std::vector<std::wstring>{folder.wstring() + L"\\b.txt"});
+}
+
+TEST_F(Pickers, AStartNameTooLongForTheBufferIsNotUsed) {
+    clsCommonDialog dialog;
+    dialog.FileName = std::wstring(300, L'n');
+    auto pending = std::async(std::launch::async, [&] { return dialog.ShowOpenOne(); });
+    HWND window = WaitForDialog();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Answer(pending, window, IDCANCEL), L"");
+}
+
+TEST_F(Pickers, FolderDialogOpensAtTheStartFolder) {
+    auto pending = OpenFolderDialog();
+    HWND window = WaitForDialog();
+    ASSERT_NE(window, nullptr);
+    Pause(std::chrono::milliseconds(500));
+    EXPECT_EQ(Answer(pending, window, IDOK), folder.wstring());
+}
+
+TEST_F(Pickers, CancelledFolderDialogGivesTheEmptyString) {
+    auto pending = OpenFolderDialog();
+    EXPECT_EQ(Answer(pending, WaitForDialog(), IDCANCEL), L"");
+}

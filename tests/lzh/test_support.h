@@ -1,0 +1,91 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lzh/archive_reader.h"
+#include "lzh/archive_writer.h"
+
+namespace lzhtest {
+
+std::filesystem::path FixtureDir();
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& data);
+
+// Deterministic test data.
+std::string TextData(std::size_t size, unsigned seed);
+std::string RandomData(std::size_t size, unsigned seed);
+// Text, a machine-code-like part and random bytes, in turns.
+std::string MixedData(std::size_t size, unsigned seed);
+
+class StringSink : public lzh::ByteSink {
+public:
+    bool Write(const std::uint8_t* data, std::size_t size) override {
+        bytes.append(reinterpret_cast<const char*>(data), size);
+        return true;
+    }
+    std::string bytes;
+};
+
+class StringSource : public lzh::ByteSource {
+public:
+    explicit StringSource(std::string data) : data_(std::move(data)) {}
+    std::size_t Read(std::uint8_t* out, std::size_t size) override;
+    bool Rewind() override {
+        pos_ = 0;
+        return true;
+    }
+
+private:
+    std::string data_;
+    std::size_t pos_ = 0;
+};
+
+struct MemberSpec {
+    std::string path; // archive bytes, '/' separated
+    std::string data;
+    lzh::Method method = lzh::Method::Lh5;
+    bool isDirectory = false;
+};
+
+// Builds a level-2 archive in memory with our writer.
+std::string MakeArchive(const std::vector<MemberSpec>& members);
+
+struct Member {
+    lzh::Entry entry;
+    std::string data;
+    lzh::Status status = lzh::Status::Ok;
+};
+
+// Reads every entry and its data; `end` gives the status that ended the walk.
+std::vector<Member> ReadArchive(const std::string& archive, lzh::Status* end = nullptr);
+
+void Put16(std::string& s, std::size_t at, unsigned v);
+void Put32(std::string& s, std::size_t at, std::uint32_t v);
+std::uint16_t Crc(const std::string& s);
+// A level-0 header for `path` (raw bytes, "\\" separators) followed by `packed`;
+// sizes and CRC describe `original`.
+std::string Level0(const std::string& method, const std::string& path, const std::string& packed,
+                   const std::string& original);
+
+// Runs a shell command; returns its exit status.
+int Shell(const std::string& command);
+
+} // namespace lzhtest
