@@ -310,6 +310,26 @@ TEST_F(DeviceContext, LoadPictureReadsEightAndThirtyTwoBitFiles) {
     EXPECT_EQ(ReadRows(image.hDC, 0, 0, 3, 1, kColours), (Rows{"bgr"}));
 }
 
+TEST_F(DeviceContext, SavePictureKeepsTheResolutionOfTheLastFileRead) {
+    std::vector<unsigned char> bytes =
+        BitmapBytes({}, {}, {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0});
+    Put(bytes, 38, 2835, 4); // 72 pixels per inch, horizontally
+    Put(bytes, 42, 3780, 4); // 96 vertically
+    const std::wstring read = TempFile(L"resolution.bmp");
+    WriteBytes(read, bytes);
+    clsDeviceContext image;
+    image.Create(screen_.Get(), 0, 0);
+    ASSERT_TRUE(image.LoadPicture(read));
+    const std::wstring saved = TempFile(L"resolution_saved.bmp");
+    ASSERT_TRUE(image.SavePicture(saved, 24));
+    const std::vector<unsigned char> written = FileBytes(saved);
+    ASSERT_EQ(written.size(), 70u);
+    EXPECT_EQ(std::vector<unsigned char>(written.begin() + 38, written.begin() + 46),
+              std::vector<unsigned char>(bytes.begin() + 38, bytes.begin() + 46));
+    EXPECT_EQ(std::vector<unsigned char>(written.begin() + 54, written.end()),
+              std::vector<unsigned char>(bytes.begin() + 54, bytes.end()));
+}
+
 TEST_F(DeviceContext, LoadPictureLeavesAnEmptyImageForABrokenFile) {
     const std::vector<unsigned char> pixels(16, 0x55); // two 24-bit rows of 2 pixels, padded
     const std::vector<unsigned char> good = BitmapBytes({}, {}, pixels);
