@@ -248,7 +248,7 @@ namespace {
 
 // A bitmap file of the given depth and header fields; the pixel bytes follow
 // any colour table directly, whatever the pixel offset field says.
-struct FileSpec {
+struct FileFields {
     int32_t width = 2;
     int32_t height = 2;
     uint16_t depth = 24;
@@ -262,24 +262,24 @@ void Put(std::vector<unsigned char>& bytes, size_t at, uint32_t value, int size)
         bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
-std::vector<unsigned char> BitmapBytes(const FileSpec& spec,
+std::vector<unsigned char> BitmapBytes(const FileFields& fields,
                                        const std::vector<unsigned char>& table,
                                        const std::vector<unsigned char>& pixels) {
     const size_t pixelsAt = 54 + table.size();
     std::vector<unsigned char> bytes(pixelsAt + pixels.size());
     const uint32_t offset =
-        static_cast<uint32_t>(spec.pixelOffset >= 0 ? spec.pixelOffset : pixelsAt);
+        static_cast<uint32_t>(fields.pixelOffset >= 0 ? fields.pixelOffset : pixelsAt);
     bytes[0] = 'B';
     bytes[1] = 'M';
     Put(bytes, 2, static_cast<uint32_t>(bytes.size()), 4);
     Put(bytes, 10, offset, 4);
     Put(bytes, 14, 40, 4);
-    Put(bytes, 18, static_cast<uint32_t>(spec.width), 4);
-    Put(bytes, 22, static_cast<uint32_t>(spec.height), 4);
+    Put(bytes, 18, static_cast<uint32_t>(fields.width), 4);
+    Put(bytes, 22, static_cast<uint32_t>(fields.height), 4);
     Put(bytes, 26, 1, 2);
-    Put(bytes, 28, spec.depth, 2);
-    Put(bytes, 30, spec.compression, 4);
-    Put(bytes, 46, spec.colours, 4);
+    Put(bytes, 28, fields.depth, 2);
+    Put(bytes, 30, fields.compression, 4);
+    Put(bytes, 46, fields.colours, 4);
     std::copy(table.begin(), table.end(), bytes.begin() + 54);
     std::copy(pixels.begin(), pixels.end(), bytes.begin() + static_cast<std::ptrdiff_t>(pixelsAt));
     return bytes;
