@@ -3,6 +3,7 @@
 // destructor; Release gives up ownership, Reset swaps in a new handle.
 
 #include <windows.h>
+#include <wininet.h>
 
 #include <utility>
 
@@ -63,6 +64,10 @@ struct KernelHandleTraits {
     static HANDLE Invalid() { return nullptr; }
     static void Free(HANDLE handle) { CloseHandle(handle); }
 };
+struct FileHandleTraits {
+    static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
+    static void Free(HANDLE handle) { CloseHandle(handle); }
+};
 struct FindHandleTraits {
     static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
     static void Free(HANDLE handle) { FindClose(handle); }
@@ -70,6 +75,11 @@ struct FindHandleTraits {
 struct AtomTraits {
     static ATOM Invalid() { return 0; }
     static void Free(ATOM atom) { GlobalDeleteAtom(atom); }
+};
+
+struct InternetHandleTraits {
+    static HINTERNET Invalid() { return nullptr; }
+    static void Free(HINTERNET handle) { InternetCloseHandle(handle); }
 };
 
 using ScopedBitmap = ScopedHandle<HBITMAP, TypedGdiTraits<HBITMAP>>;
@@ -82,8 +92,10 @@ using ScopedIcon = ScopedHandle<HICON, IconTraits>;
 using ScopedMenu = ScopedHandle<HMENU, MenuTraits>;
 using ScopedModule = ScopedHandle<HMODULE, ModuleTraits>;
 using ScopedKernelHandle = ScopedHandle<HANDLE, KernelHandleTraits>;
+using ScopedFileHandle = ScopedHandle<HANDLE, FileHandleTraits>;
 using ScopedFindHandle = ScopedHandle<HANDLE, FindHandleTraits>;
 using ScopedGlobalAtom = ScopedHandle<ATOM, AtomTraits>;
+using ScopedInternetHandle = ScopedHandle<HINTERNET, InternetHandleTraits>;
 
 // The drawing surface of a window, released again with ReleaseDC.
 class ScopedWindowDc {

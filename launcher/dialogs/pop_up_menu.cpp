@@ -124,6 +124,9 @@ void frmPopUpMenu::RunCommand(UINT command) {
     case CmdEnd:
         main.menuEndClick();
         break;
+    case CmdUpData:
+        main.CheckUpdate();
+        break;
     default:
         break; // the page and icon menus of the holder have no actions
     }

@@ -50,6 +50,8 @@ public:
     void SettingsShow();
     void menuEndClick();
     void HotkeyPushed();
+    // Looks for a newer version on the update server (update_check/check_update.cpp).
+    void CheckUpdate();
 
     bool IsShown() const;
 

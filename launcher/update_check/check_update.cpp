@@ -1,0 +1,60 @@
+// The launcher's update check: asks the update server for the newest version
+// and, when it differs from ours and the user agrees, hands over to the
+// updater and quits.
+
+#include "frm_main.h"
+
+#include "ini_file_manager.h"
+#include "internet.h"
+#include "main_module.h"
+#include "update_information.h"
+
+#include <shellapi.h>
+
+namespace {
+
+const wchar_t* const ErrorTitle = L"アプデートエラー";
+const wchar_t* const Title = L"アプデート";
+const wchar_t* const DefaultText = L"OnlineUpdate";
+
+int Show(const std::wstring& text, const wchar_t* title, UINT style) {
+    return MessageBoxW(nullptr, text.c_str(), title, style);
+}
+
+} // namespace
+
+void frmMain::CheckUpdate() {
+    const std::wstring folder = mdlMain::ProgramFolder();
+    clsIniFileManager udi(folder + L"\\update\\update.udi");
+    const std::wstring id = udi.GetSetting(L"update", L"id", DefaultText);
+    const std::wstring check = udi.GetSetting(L"update", L"check", DefaultText);
+
+    clsInternet reader(UrlReaderProgram::Launcher);
+    reader.Connect(L"");
+    const std::wstring text = reader.OpenURL(check);
+    if (text.empty()) {
+        Show(reader.GetLastError(), ErrorTitle, MB_OK | MB_ICONERROR);
+        return;
+    }
+    const UpdateInformation info = ScanUpdateInformation(text);
+    if (info.Id != id) {
+        Show(L"サイトにアクセスできませんでした。", ErrorTitle, MB_OK | MB_ICONERROR);
+        return;
+    }
+    // Without a version there is nothing newer to offer.
+    if (!info.Version || *info.Version == mdlMain::GetVersionText()) {
+        Show(L"アップデート情報を検出できませんでした。\r\n\r\n現在のバージョンが最新です。", Title,
+             MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    int answer = Show(L"アップデート情報を検出しました。\r\n"
+                      L"アップデートするには、一度プログラムを終了する必要があります。\r\n\r\n"
+                      L"終了しますか？",
+                      Title, MB_YESNO | MB_ICONQUESTION);
+    if (answer != IDYES)
+        return;
+    // Whether the updater started is not looked at: the launcher quits either way.
+    ShellExecuteW(nullptr, L"open", (folder + L"\\update\\update.exe").c_str(), L"/online",
+                  (folder + L"\\update").c_str(), SW_SHOWNORMAL);
+    menuEndClick();
+}

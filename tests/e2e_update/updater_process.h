@@ -1,0 +1,38 @@
+#pragma once
+// The real update.exe started from an install folder's update folder with a
+// command line, the way the launcher starts it.
+
+#include "desktop.h"
+#include "install_folder.h"
+
+#include <optional>
+#include <string>
+
+namespace e2e {
+
+class UpdaterProcess {
+public:
+    // Starts update\update.exe with the given argument text, in the update folder.
+    UpdaterProcess(const InstallFolder& folder, const std::wstring& arguments);
+    ~UpdaterProcess(); // ends the process if a test left it running
+    UpdaterProcess(const UpdaterProcess&) = delete;
+    UpdaterProcess& operator=(const UpdaterProcess&) = delete;
+
+    DWORD ProcessId() const { return processInfo_.dwProcessId; }
+    bool IsRunning() const;
+    bool WaitForExit(Duration timeout = DefaultTimeout) const;
+    // Whether the process showed a visible top-level window at any poll so far.
+    bool HasVisibleWindow() const;
+    HWND MainWindow(Duration timeout = DefaultTimeout) const;
+
+    std::optional<MessageBoxInfo> WaitForMessageBox(Duration timeout = DefaultTimeout) const;
+
+private:
+    PROCESS_INFORMATION processInfo_ = {};
+};
+
+// Answers a message box and waits until it has gone, so that the next wait
+// does not find it again.
+void AnswerAndWaitUntilGone(const MessageBoxInfo& box, int buttonId);
+
+} // namespace e2e

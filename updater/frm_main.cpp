@@ -1,0 +1,215 @@
+#include "frm_main.h"
+
+#include "ini_file_manager.h"
+#include "update_resources.h"
+
+#include <shellapi.h>
+
+namespace {
+
+const wchar_t* const ClassName = L"KobachiUpdateMain";
+const wchar_t* const Caption = L"オンラインアップデート";
+const wchar_t* const DefaultText = L"OnlineUpdate";
+
+constexpr int ClientWidth = 282;
+constexpr int ClientHeight = 148;
+constexpr int BarWidth = 273;
+constexpr int BarHeight = 17;
+
+std::wstring ModulePath() {
+    wchar_t path[MAX_PATH * 2] = {};
+    DWORD length = GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
+    return std::wstring(path, length);
+}
+
+} // namespace
+
+std::wstring UpdaterFolder() {
+    std::wstring path = ModulePath();
+    return path.substr(0, path.find_last_of(L"\\/"));
+}
+
+std::wstring UpdaterBaseName() {
+    std::wstring path = ModulePath();
+    std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
+    return name.substr(0, name.find_last_of(L'.'));
+}
+
+void frmMain::Load(bool show) {
+    updaterFolder_ = UpdaterFolder();
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    RECT frame = {0, 0, ClientWidth, ClientHeight};
+    AdjustWindowRectEx(&frame, style, FALSE, 0);
+    HICON icon = LoadIconW(ProgramInstance(), MAKEINTRESOURCEW(IDI_UPDATER));
+    CreateBound(ClassName, 0, style, Caption, CW_USEDEFAULT, CW_USEDEFAULT,
+                frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, icon);
+    CreateControls();
+    downloadBar_.PgbPicture(picture1_);
+    installBar_.PgbPicture(picture2_);
+
+    clsIniFileManager udi(updaterFolder_ + L"\\update.udi");
+    UpdateId = udi.GetSetting(L"update", L"id", DefaultText);
+    CheckUrl = udi.GetSetting(L"update", L"check", DefaultText);
+    StartProgram = udi.GetSetting(L"update", L"program", DefaultText);
+    SetWindowTextW(label1_, udi.GetSetting(L"update", L"name", DefaultText).c_str());
+
+    if (show) {
+        ShowWindow(Handle(), SW_SHOWNORMAL);
+        SetForegroundWindow(Handle());
+    }
+    UpdateWindow(Handle());
+}
+
+void frmMain::CreateControls() {
+    NONCLIENTMETRICSW metrics = {sizeof metrics};
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    font_.Reset(CreateFontIndirectW(&metrics.lfMessageFont));
+
+    label1_ = AddLabel(8, L"名前");
+    labe2_ = AddLabel(32, L"アップデートを開始します。");
+    AddLabel(64, L"ダウンロード状況");
+    picture1_.Create(Handle(), 2001, 4, 80, BarWidth, BarHeight);
+    AddLabel(108, L"インストール状況");
+    picture2_.Create(Handle(), 2002, 4, 124, BarWidth, BarHeight);
+
+    // The step buttons lie right of the client area, where nobody sees them.
+    struct StepButton {
+        int id;
+        const wchar_t* caption;
+    };
+    const StepButton buttons[] = {{Command1, L"アップロード情報"},
+                                  {Command3, L"ダウンロード開始"},
+                                  {Command4, L"解凍"},
+                                  {Command2, L"インストール開始"}};
+    int top = 0;
+    for (const StepButton& button : buttons) {
+        CreateWindowExW(0, L"BUTTON", button.caption, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
+                        ClientWidth + 20, top, 120, 24, Handle(),
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(button.id)), ProgramInstance(),
+                        nullptr);
+        top += 28;
+    }
+}
+
+HWND frmMain::AddLabel(int top, const wchar_t* text) {
+    HWND label =
+        CreateWindowExW(0, L"STATIC", text, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 4, top,
+                        BarWidth, 16, Handle(), nullptr, ProgramInstance(), nullptr);
+    SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
+    return label;
+}
+
+void frmMain::SetStatus(const wchar_t* text) {
+    SetWindowTextW(labe2_, text);
+    UpdateWindow(labe2_);
+}
+
+void frmMain::Press(int commandId) {
+    if (!finished_)
+        SendMessageW(Handle(), WM_COMMAND, MAKEWPARAM(commandId, BN_CLICKED), 0);
+}
+
+int frmMain::Ask(const wchar_t* text, const wchar_t* title, UINT style) {
+    return MessageBoxW(Handle(), text, title, style);
+}
+
+void frmMain::Online() {
+    busy_ = true;
+    Sleep(2000);
+    if (!LoadLibraries())
+        return;
+    Press(Command1);
+}
+
+void frmMain::Update() {
+    busy_ = true;
+    Sleep(2000);
+    WorkFolder = updaterFolder_;
+    InstallFolder = path_.GetPathNameEx(updaterFolder_);
+    std::wstring script = updaterFolder_ + L"\\" + UpdaterBaseName() + L".uds";
+    RunScript(script);
+    path_.Delete(script);
+    StartTheProgram(true);
+    Finish();
+}
+
+bool frmMain::LoadLibraries() {
+    if (!irf_.Load(updaterFolder_)) {
+        Ask(L"irf.dll を読み込めませんでした。", L"アプデートエラー", MB_OK | MB_ICONERROR);
+        UpdateFailed();
+        return false;
+    }
+    if (!IsUnLhaAvailable()) {
+        Ask(L"UnLHA32.dll を読み込めませんでした。", L"アプデートエラー", MB_OK | MB_ICONERROR);
+        UpdateFailed();
+        return false;
+    }
+    return true;
+}
+
+void frmMain::UpdateFailed() {
+    Ask(L"アップデートに失敗しました。", L"アップデートエラー", MB_OK);
+    StartTheProgram(true);
+    Finish();
+}
+
+void frmMain::StartTheProgram(bool withParameters) {
+    if (StartProgram.empty())
+        return;
+    // Before the update information named a version the install folder is
+    // not known yet; it is the updater folder's parent all the same.
+    std::wstring folder =
+        InstallFolder.empty() ? path_.GetPathNameEx(updaterFolder_) : InstallFolder;
+    std::wstring program = folder + L"\\" + StartProgram;
+    std::wstring workingFolder = path_.GetPathNameEx(program);
+    // The result is deliberately not looked at: the updater ends either way.
+    ShellExecuteW(Handle(), L"open", program.c_str(),
+                  withParameters ? StartParameters.c_str() : L"", workingFolder.c_str(),
+                  SW_SHOWNORMAL);
+}
+
+void frmMain::Finish() {
+    finished_ = true;
+    busy_ = false;
+    DestroyBound();
+}
+
+void frmMain::LetPendingMessagesRun() {
+    MSG pending;
+    while (PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE)) {
+        if (pending.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(pending.wParam));
+            return;
+        }
+        TranslateMessage(&pending);
+        DispatchMessageW(&pending);
+    }
+}
+
+LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case Command1:
+            Command1Click();
+            return 0;
+        case Command3:
+            Command3Click();
+            return 0;
+        case Command4:
+            Command4Click();
+            return 0;
+        case Command2:
+            Command2Click();
+            return 0;
+        default:
+            return Default(message, wParam, lParam);
+        }
+    case WM_CLOSE:
+        if (busy_)
+            return 0;
+        return Default(message, wParam, lParam);
+    default:
+        return Default(message, wParam, lParam);
+    }
+}
