@@ -126,6 +126,43 @@ private:
     HGDIOBJ previous_;
 };
 
+// A memory surface with a bitmap of its own selected into it. The surface goes
+// first, so the bitmap is selected nowhere when it is deleted.
+class ScopedMemorySurface {
+public:
+    ScopedMemorySurface() = default;
+    ScopedMemorySurface(HDC dc, HBITMAP bitmap) : bitmap_(bitmap), dc_(dc) {
+        if (dc && bitmap)
+            SelectObject(dc, bitmap);
+    }
+    // A surface compatible with reference holding a new width x height bitmap,
+    // in the reference's format or, when monochrome, with one bit per pixel.
+    static ScopedMemorySurface Compatible(HDC reference, int width, int height,
+                                          bool monochrome = false) {
+        HBITMAP bitmap = monochrome ? CreateBitmap(width, height, 1, 1, nullptr)
+                                    : CreateCompatibleBitmap(reference, width, height);
+        return ScopedMemorySurface(CreateCompatibleDC(reference), bitmap);
+    }
+
+    ScopedMemorySurface(ScopedMemorySurface&&) noexcept = default;
+    ScopedMemorySurface& operator=(ScopedMemorySurface&& other) noexcept {
+        if (this != &other) {
+            dc_.Reset();
+            bitmap_ = std::move(other.bitmap_);
+            dc_ = std::move(other.dc_);
+        }
+        return *this;
+    }
+
+    HDC Dc() const { return dc_.Get(); }
+    HBITMAP Bitmap() const { return bitmap_.Get(); }
+    explicit operator bool() const { return dc_ && bitmap_; }
+
+private:
+    ScopedBitmap bitmap_;
+    ScopedMemoryDc dc_;
+};
+
 // A COM interface pointer that releases its reference.
 template <typename Interface> class ScopedComPtr {
 public:

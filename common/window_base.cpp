@@ -1,7 +1,14 @@
 #include "window_base.h"
 
+#include "scoped_handle.h"
+
 HINSTANCE ProgramInstance() {
     return GetModuleHandleW(nullptr);
+}
+
+HDC ScreenSurface() {
+    static ScopedWindowDc screen(nullptr);
+    return screen.Get();
 }
 
 WindowBase::~WindowBase() {

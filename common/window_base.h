@@ -33,3 +33,7 @@ private:
 };
 
 HINSTANCE ProgramInstance();
+
+// A drawing surface of the screen, held for the whole run, that off-screen
+// images are made compatible with (the display's pixel format).
+HDC ScreenSurface();

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 #include <ole2.h>
+#include <commctrl.h>
 
 namespace mdlMain {
 
@@ -183,6 +184,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // Drag and drop, the shell's pickers and its icon routines need OLE on the
     // user-interface thread.
     OleInitialize(nullptr);
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
     int exitCode = mdlMain::Main();
     OleUninitialize();
     return exitCode;

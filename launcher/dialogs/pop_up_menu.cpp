@@ -67,10 +67,14 @@ void frmPopUpMenu::Load() {
                 L"アイコン");
     AppendMenuW(menuBar_.Get(), MF_POPUP, reinterpret_cast<UINT_PTR>(BuildPopup(TrayItems)),
                 L"タスクトレイ");
+    // Attached like a form's menu bar, which also lets other programs find it.
+    SetMenu(Handle(), menuBar_.Get());
 }
 
 void frmPopUpMenu::Unload() {
-    menuBar_.Reset(); // destroys the four pop-ups with it
+    if (Handle())
+        SetMenu(Handle(), nullptr); // the bar is ours to destroy, not the window's
+    menuBar_.Reset();               // destroys the four pop-ups with it
     DestroyBound();
 }
 
@@ -90,6 +94,30 @@ void frmPopUpMenu::PopUp(HolderMenu which, HWND owner, POINT screenPoint) {
 void frmPopUpMenu::RunCommand(UINT command) {
     frmMain& main = MainForm();
     switch (command) {
+    case CmdCut:
+        main.menuCutClick();
+        break;
+    case CmdCopy:
+        main.menuCopyClick();
+        break;
+    case CmdPaste:
+        main.menuPasteClick();
+        break;
+    case CmdDelete:
+        main.menuDeleteClick();
+        break;
+    case CmdFileNew:
+        main.menuFileNewClick();
+        break;
+    case CmdFolderNew:
+        main.menuFolderNewClick();
+        break;
+    case CmdStringNew:
+        main.menuStringNewClick();
+        break;
+    case CmdProperty:
+        main.menuPropertyClick();
+        break;
     case CmdVisible:
         main.menuVisibleClick();
         break;

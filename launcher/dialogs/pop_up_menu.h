@@ -10,7 +10,8 @@
 
 enum PopUpMenuCommand : UINT {
     CmdPageCancel = 40100,
-    CmdPageName = 40101,
+    CmdPageName = 41000, // + the page id, up to CmdPageNameLast
+    CmdPageNameLast = CmdPageName + 99,
     CmdCut = 40200,
     CmdCopy,
     CmdPaste,
@@ -30,6 +31,8 @@ enum PopUpMenuCommand : UINT {
     CmdEnd,
 };
 
+static_assert(CmdPageName > CmdEnd, "page ids need a range of their own");
+
 enum class HolderMenu { PopUp = 0, ButtonMenu = 1, Icon = 2, Tray = 3 };
 
 class frmPopUpMenu : public WindowBase {
@@ -40,6 +43,7 @@ public:
     HMENU Menu(HolderMenu which) const;
     HMENU menuTray() const { return Menu(HolderMenu::Tray); }
     HMENU menuButtonMenu() const { return Menu(HolderMenu::ButtonMenu); }
+    HMENU menuPopUp() const { return Menu(HolderMenu::PopUp); }
 
     // Pops up a menu over `owner` (which must be in the foreground so that the
     // menu closes when the user clicks elsewhere) and runs the chosen item.

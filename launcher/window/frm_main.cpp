@@ -13,9 +13,6 @@ const wchar_t* const MainCaption = L"コバチ  Kobachi";
 const wchar_t* const MainClassName = L"KobachiMain";
 const wchar_t* const HotKeyAtomName = L"testhotkey";
 
-// The grid cell size; the window is sized to whole cells.
-constexpr int CellSize = 56;
-
 HICON ProgramIcon(int size) {
     return static_cast<HICON>(LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(IDI_PROGRAM),
                                          IMAGE_ICON, size, size, LR_SHARED));
@@ -37,6 +34,59 @@ RECT KeepOnSomeMonitor(RECT bounds) {
 }
 } // namespace
 
+bool frmMain::PicturePaint(clsPictureBox& box, HDC dc) {
+    if (&box != &Pic1)
+        return false;
+    // The grid has no picture of its own: it always shows the composed image.
+    ComposedImage.BitBlt(dc, 0, 0, ComposedImage.width, ComposedImage.height, ComposedImage.hDC, 0,
+                         0, SRCCOPY);
+    return true;
+}
+
+// Each control's events go to the handlers of its own concern.
+void frmMain::PictureMouseDown(clsPictureBox& box, UINT button, int x, int y) {
+    if (&box == &Pic1)
+        GridMouseDown(button, x, y);
+    else if (&box == &Pic3)
+        TitleMouseDown(button, x, y);
+    else if (&box == &Pic4)
+        ArrowsMouseDown(button, x, y);
+    else if (&box == &Pic5)
+        PinMouseDown(button, x, y);
+    else if (&box == &Pic6)
+        SettingsMouseDown(button, x, y);
+}
+
+void frmMain::PictureMouseUp(clsPictureBox& box, UINT button, int x, int y) {
+    if (&box == &Pic1)
+        GridMouseUp(button, x, y);
+    else if (&box == &Pic3)
+        TitleMouseUp(button, x, y);
+    else if (&box == &Pic4)
+        ArrowsMouseUp(button, x, y);
+    else if (&box == &Pic5)
+        PinMouseUp(button, x, y);
+    else if (&box == &Pic6)
+        SettingsMouseUp(button, x, y);
+}
+
+void frmMain::PictureMouseMove(clsPictureBox& box, WPARAM, int x, int y) {
+    if (&box == &Pic1)
+        GridMouseMove(x, y);
+    else if (&box == &Pic2)
+        BackgroundMouseMove();
+    else if (&box == &Pic5)
+        PinMouseMove(x, y);
+}
+
+void frmMain::PictureKeyDown(clsPictureBox&, UINT virtualKey) {
+    HandleKeyDown(virtualKey);
+}
+
+void frmMain::PictureChar(clsPictureBox&, wchar_t character) {
+    JumpByShortcut(character);
+}
+
 frmMain& MainForm() {
     static frmMain form;
     return form;
@@ -44,14 +94,14 @@ frmMain& MainForm() {
 
 void frmMain::Load(bool show) {
     PopUpMenu.Load();
+    LoadPageList();
 
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
-    RECT frame = {0, 0, Settings.ButtonX * CellSize + 1, Settings.ButtonY * CellSize + 1};
-    AdjustWindowRectEx(&frame, style, FALSE, 0);
     // Owned by the hidden holder, so the window gets no taskbar button.
     CreateBound(MainClassName, 0, style, MainCaption, CW_USEDEFAULT, CW_USEDEFAULT,
-                frame.right - frame.left, frame.bottom - frame.top, PopUpMenu.Handle(), nullptr,
-                ProgramIcon(32));
+                GridWidth() + 11, GridHeight() + 60, PopUpMenu.Handle(), nullptr, ProgramIcon(32));
+    CreateDrawingResources();
+    CreateControls();
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ProgramIcon(32)));
     SendMessageW(Handle(), WM_SETICON, ICON_SMALL,
                  reinterpret_cast<LPARAM>(ProgramIcon(GetSystemMetrics(SM_CXSMICON))));
@@ -64,9 +114,39 @@ void frmMain::Load(bool show) {
     InvalidateRect(Handle(), nullptr, TRUE);
     RestorePosition();
 
-    CurrentPage = Settings.LastPage;
+    SelectLastPage();
+    LoadShellData();
+    DrawMainDc();
+    RebuildLayout();
     if (show)
         ShowAndActivate();
+}
+
+void frmMain::LoadPageList() {
+    Pages = PageList::Load(mdlMain::SettingsIni, Settings.PageNum);
+    BuildPageMenu();
+}
+
+// A last page that names no page of the list (a hand-edited file) shows the
+// first page instead.
+void frmMain::SelectLastPage() {
+    CurrentPage = Settings.LastPage;
+    CurrentPosition = Pages.PositionOf(CurrentPage);
+    if (CurrentPosition < 0) {
+        CurrentPosition = 0;
+        CurrentPage = Pages.PageIds.front();
+    }
+    CheckPage(CurrentPosition);
+}
+
+void frmMain::LoadShellData() {
+    DrawTitleRaised();
+    const int slots = Settings.ButtonX * Settings.ButtonY;
+    ShellDataList.assign(static_cast<size_t>(slots), EmptyShellData);
+    for (int slot = 0; slot < slots; ++slot)
+        ShellDataList[static_cast<size_t>(slot)] =
+            ReadShellData(mdlMain::ShellDataIni, ShellDataSection(CurrentPage, slot));
+    Settings.LastPage = CurrentPage;
 }
 
 int frmMain::RunMessageLoop() {
@@ -97,9 +177,11 @@ void frmMain::ToggleShown() {
 void frmMain::ApplyPinAtStart() {
     if (Settings.AlwaysOnTop == 1 || Settings.TopWindowFlag == 1) {
         WindowManager.FormFronter();
+        GU.BitBlt(picClip.hDC, 0, 0, 16, 16, picOn.hDC, 0, 0, SRCCOPY);
         Settings.TopWindowFlag = 1;
     } else {
         WindowManager.FormBacker();
+        GU.BitBlt(picClip.hDC, 0, 0, 16, 16, picOff.hDC, 0, 0, SRCCOPY);
     }
 }
 
@@ -185,6 +267,9 @@ void frmMain::Unload(UnloadReason /*reason*/) {
     if (Settings.UseHotkey == 1)
         mldHotKey::UnregisterAppHotKey();
     mdlMain::SaveSettings();
+    if (dropTarget_)
+        dropTarget_->Revoke();
+    FreeDrawingResources();
     PopUpMenu.Unload();
     DestroyBound();
     PostQuitMessage(0);
@@ -197,6 +282,15 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_MOUSEMOVE:
         OnMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        return 0;
+    case WM_SIZE:
+        OnResized();
+        return 0;
+    case WM_KEYDOWN:
+        HandleKeyDown(static_cast<UINT>(wParam));
+        return 0;
+    case WM_CHAR:
+        JumpByShortcut(static_cast<wchar_t>(wParam));
         return 0;
     case WM_CLOSE:
         // The close box only hides the window; the program stays in the tray.

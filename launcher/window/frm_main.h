@@ -1,21 +1,53 @@
 #pragma once
 // The launcher's main window: the grid of buttons on named pages, shown and
-// hidden from the tray icon and the hot key.
+// hidden from the tray icon and the hot key. The class is split by concern:
+// frm_main.cpp (life cycle, showing and hiding, messages), frm_main_layout.cpp
+// (geometry), frm_main_drawing.cpp (the grid and the title strip).
 
+#include "device_context.h"
+#include "get_icon.h"
+#include "graphic_utility.h"
+#include "grid_drop_target.h"
+#include "icon_cache.h"
+#include "page_list.h"
+#include "picture_box.h"
 #include "pop_up_menu.h"
+#include "scoped_handle.h"
+#include "shell_data.h"
 #include "task_tray.h"
 #include "window_base.h"
 #include "window_manager.h"
 
 #include <windows.h>
 
-class frmMain : public WindowBase {
+#include <memory>
+#include <optional>
+#include <vector>
+
+class frmMain : public WindowBase, private PictureBoxEvents {
 public:
     // Creates the window and runs its load steps; shows it when asked.
     void Load(bool show);
     int RunMessageLoop();
 
     void menuVisibleClick();
+
+    // Putting buttons into slots and taking them out (button_commands.cpp).
+    void AddShellData(const std::wstring& path);
+    void menuFileNewClick();
+    void menuFolderNewClick();
+    void menuStringNewClick();
+    void menuPropertyClick();
+    void menuCopyClick();
+    void menuCutClick();
+    void menuPasteClick();
+    void menuDeleteClick();
+    // A file list dropped at a point of the grid.
+    void DropFiles(POINT gridPoint, const std::wstring& firstPath);
+    // A page chosen in the page menu.
+    void menuPageNamesClick(int pageId);
+    // Shows the settings and lays the window out again afterwards.
+    void SettingsShow();
     void menuEndClick();
     void HotkeyPushed();
     // Looks for a newer version on the update server (update_check/check_update.cpp).
@@ -23,32 +55,170 @@ public:
 
     bool IsShown() const;
 
+    // Loads the buttons of CurrentPage into ShellDataList.
+    void LoadShellData();
+
+    // Geometry.
+    void SizeWindow(int width, int height);
+    void FitWindowToGrid();
+    void RebuildLayout();
+
+    // Drawing.
+    void DrawMainDc();
+    void DrawCellRaised(int column, int row);
+    void DrawCellPressed(int column, int row);
+    void ShowGrid();
+    void DrawTitleRaised();
+    void DrawTitlePressed();
+    void DrawArrowsRaised(bool fill = true);
+    void DrawLeftArrowPressed();
+    void DrawRightArrowPressed();
+    void DrawSettingsRaised();
+    void DrawSettingsPressed();
+    void DrawPinPlain();
+    void DrawPinHover();
+    void DrawPinPressed();
+
+    // The grid's surface (GridImage), where icons are drawn before a cache
+    // cell is taken from them.
+    HDC GridSurface() const { return GridImage.hDC; }
+
     // Page state (the pages themselves are kept by the button store).
     int CurrentPage = 0;
     int CurrentPosition = 0;
     int SelectedSlot = 0;
+    PageList Pages;                       // PageNameList and PageShortcutList by position
+    std::vector<ShellData> ShellDataList; // the shown page's buttons by slot
 
     clsTaskTray TaskTray;
     clsWindowManager WindowManager;
     frmPopUpMenu PopUpMenu;
+    clsGraphicUtility GU;
+    clsGetIcon GetIcon;
+
+    static constexpr int CellSize = 56;
+    static constexpr int StripHeight = 21;
 
 private:
     enum class UnloadReason { Program, WindowsSession };
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool PicturePaint(clsPictureBox& box, HDC dc) override;
+    void PictureMouseDown(clsPictureBox& box, UINT button, int x, int y) override;
+    void PictureMouseUp(clsPictureBox& box, UINT button, int x, int y) override;
+    void PictureMouseMove(clsPictureBox& box, WPARAM buttons, int x, int y) override;
+    void PictureKeyDown(clsPictureBox& box, UINT virtualKey) override;
+    void PictureChar(clsPictureBox& box, wchar_t character) override;
     void OnMouseMove(int x, int y);
+
+    // Pointer on the grid and the background (frm_main_pointer.cpp).
+    void GridMouseDown(UINT button, int x, int y);
+    void GridMouseUp(UINT button, int x, int y);
+    void GridMouseMove(int x, int y);
+    void BackgroundMouseMove();
+    void RunButton(const ShellData& record);
+    void ShowButtonMenu();
+    void CreateGridTooltip();
+    void SetGridTooltip(const std::wstring& text);
+
+    struct Cell {
+        int Column = 0;
+        int Row = 0;
+        bool operator==(const Cell&) const = default;
+    };
+    std::optional<Cell> HoverCell;
+    std::optional<Cell> PressCell;
+
+    // The title strip (frm_main_title_strip.cpp).
+    void TitleMouseDown(UINT button, int x, int y);
+    void TitleMouseUp(UINT button, int x, int y);
+    void ArrowsMouseDown(UINT button, int x, int y);
+    void ArrowsMouseUp(UINT button, int x, int y);
+    void SettingsMouseDown(UINT button, int x, int y);
+    void SettingsMouseUp(UINT button, int x, int y);
+    void PinMouseDown(UINT button, int x, int y);
+    void PinMouseUp(UINT button, int x, int y);
+    void PinMouseMove(int x, int y);
+    // The page menus (frm_main_pages.cpp): the page menu lists the pages in
+    // list order, each item carrying CmdPageName + its page id, then a
+    // separator and the cancel item; it has the check mark on the page shown.
+    void BuildPageMenu();
+    void CheckPage(int position);
+    void PopUpPageMenu();
+    void menuPageCancelClick();
+    void ShowPageSettingMenu();
+    ScopedMenu menuPopUp_{CreatePopupMenu()};
+    ScopedMenu menuPageSetting_;
+
+    // Keys (frm_main_keys.cpp).
+    void HandleKeyDown(UINT keyCode);
+    void JumpByShortcut(wchar_t character);
+    // Shows the page at a position of the page list.
+    void ShowPageAtPosition(int position);
+
+    // Pressed states of the title strip's parts.
+    bool LeftArrowPressed = false;
+    bool RightArrowPressed = false;
+    bool SettingsPressed = false;
+    bool PinPressed = false;
+    bool PinHover = false;
     void OnTrayCallback(UINT mouseMessage);
+    void OnResized();
     void ShowTrayMenu();
     void ToggleShown();
     void ShowAndActivate();
+    void LoadPageList();
+    void SelectLastPage();
     void ApplyPinAtStart();
     void RegisterHotKeyIfUsed();
     void RestorePosition();
     void RecordPosition();
     void Unload(UnloadReason reason);
 
+    // Start-up of the drawing resources and the controls.
+    void CreateDrawingResources();
+    void CreateControls();
+    void LoadPictures();
+    void PrepareGridImage();
+    void DrawSunkenFrame(const clsPictureBox& control);
+    IconCache::GridSpot SelectedSlotSpot() const;
+    void StoreInSelectedSlot(const ShellData& record);
+    void ApplyPinState();
+    void DrawSlot(int column, int row, bool& stripChanged, IconCache::Strip& strip);
+    void UpdatePageMenu();
+    void FreeDrawingResources();
+
+    COLORREF ButtonFaceColour() {
+        return GU.GetSysColor(clsGraphicUtility::SystemColourFlag | COLOR_BTNFACE);
+    }
+    int GridWidth() const;
+    int GridHeight() const;
+
     bool unloading_ = false;
     UINT taskbarCreatedMessage_ = 0;
+    bool ResizeEnabled = false;
+
+    clsPictureBox Pic1; // the button grid
+    clsPictureBox Pic2; // the background holding the other controls
+    clsPictureBox Pic3; // page title
+    clsPictureBox Pic4; // page arrows
+    clsPictureBox Pic5; // always-on-top pin
+    clsPictureBox Pic6; // settings button
+
+    clsDeviceContext GridImage;
+    clsDeviceContext ComposedImage;
+    clsDeviceContext FrameImage;
+    clsDeviceContext picOn;
+    clsDeviceContext picOff;
+    clsDeviceContext picL;
+    clsDeviceContext picR;
+    clsDeviceContext NonePic;
+    clsDeviceContext picClip;
+    HFONT CaptionFont = nullptr; // freed with DeleteFont at unload
+    HFONT TitleFont = nullptr;
+    HWND pinTooltip_ = nullptr;
+    HWND gridTooltip_ = nullptr;
+    std::unique_ptr<clsGridDropTarget> dropTarget_;
 };
 
 frmMain& MainForm();

@@ -204,6 +204,14 @@ void MoveMouseTo(POINT screenPoint) {
     Send({MouseInput(screenPoint, 0)});
 }
 
+void PressMouse(bool down, bool rightButton) {
+    POINT pointer = {};
+    GetCursorPos(&pointer);
+    DWORD flag = rightButton ? (down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP)
+                             : (down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
+    Send({MouseInput(pointer, flag)});
+}
+
 void Click(POINT screenPoint, bool rightButton) {
     DWORD down = rightButton ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
     DWORD up = rightButton ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;

@@ -58,6 +58,8 @@ std::vector<MenuItemInfo> ReadPopupMenu(HWND menuWindow);
 void PressKeys(const std::vector<WORD>& keys); // presses in order, releases in reverse
 void TypeKey(WORD key);
 void MoveMouseTo(POINT screenPoint);
+// Presses or releases a mouse button where the pointer is.
+void PressMouse(bool down, bool rightButton = false);
 void Click(POINT screenPoint, bool rightButton = false);
 
 } // namespace e2e

@@ -1,0 +1,164 @@
+// frmMain: the commands that put buttons into slots and take them out:
+// registering a path, the button clipboard and deletion. Each writes the slot
+// to the button store, keeps the icon cache in step, then reloads and redraws.
+
+#include "frm_main.h"
+
+#include "ansi_text.h"
+#include "button_clipboard.h"
+#include "clipboard_text.h"
+#include "common_dialog.h"
+#include "folder_select_dialog.h"
+#include "icon_cache.h"
+#include "main_module.h"
+#include "shared_path.h"
+
+#include <cwctype>
+
+using mdlMain::Settings;
+
+namespace {
+
+const wchar_t* DriveTypeText(UINT driveType) {
+    switch (driveType) {
+    case DRIVE_REMOVABLE:
+        return L"リムーバブル ディスク";
+    case DRIVE_FIXED:
+        return L"ローカル ディスク";
+    case DRIVE_REMOTE:
+        return L"ネットワーク ドライブ";
+    case DRIVE_CDROM:
+        return L"CD-ROM";
+    case DRIVE_RAMDISK:
+        return L"RAM ディスク";
+    default:
+        return L"ドライブ";
+    }
+}
+
+std::wstring VolumeLabel(const std::wstring& root) {
+    char label[256] = {};
+    char fileSystem[32] = {};
+    if (!GetVolumeInformationA(ToAnsi(root).c_str(), label, sizeof label, nullptr, nullptr, nullptr,
+                               fileSystem, sizeof fileSystem))
+        return {};
+    return FromAnsiBuffer(label, sizeof label);
+}
+
+// A path shorter than four characters names a drive: C and C: become C:\.
+void DescribeDrive(ShellData& record, const std::wstring& path) {
+    const std::wstring completion = L":\\";
+    std::wstring root = path + completion.substr(completion.size() - (3 - path.size()));
+    std::wstring letter(1, static_cast<wchar_t>(std::towupper(root.front())));
+    std::wstring label = VolumeLabel(root);
+    record.FolderPath = root;
+    record.Name = label.empty() ? letter + L"ドライブ" : label;
+    record.ToolTip =
+        std::wstring(DriveTypeText(GetDriveTypeA(ToAnsi(root).c_str()))) + L"(" + letter + L":)";
+}
+
+} // namespace
+
+IconCache::GridSpot frmMain::SelectedSlotSpot() const {
+    int column = SelectedSlot % Settings.ButtonX;
+    int row = SelectedSlot / Settings.ButtonX;
+    return {GridImage.hDC, column * CellSize + 12, row * CellSize + 6};
+}
+
+void frmMain::StoreInSelectedSlot(const ShellData& record) {
+    ShellDataList[static_cast<size_t>(SelectedSlot)] = record;
+    WriteShellData(mdlMain::ShellDataIni, ShellDataSection(CurrentPage, SelectedSlot), record);
+}
+
+void frmMain::AddShellData(const std::wstring& path) {
+    if (path.empty() || SelectedSlot < 0 || SelectedSlot >= static_cast<int>(ShellDataList.size()))
+        return;
+    ShellData record = EmptyShellData;
+    record.FileName = path;
+    record.Icon = path + L",0";
+    if (path.size() < 4) {
+        DescribeDrive(record, path);
+    } else {
+        record.FolderPath = SharedPath().GetPathName(path);
+        record.Name = SharedPath().GetJustFileName(path);
+        record.ToolTip = record.Name;
+    }
+    record.Existence = true;
+    record.Parameter.clear();
+    record.Verb = L"open";
+    record.WindowSize = 1;
+    StoreInSelectedSlot(record);
+    IconCache::UpdateCell(CurrentPage, SelectedSlot, Settings.ButtonX * Settings.ButtonY,
+                          SelectedSlotSpot(), record.Icon, GetIcon, GU);
+    LoadShellData();
+    DrawMainDc();
+}
+
+void frmMain::menuFileNewClick() {
+    static clsCommonDialog dialog;
+    std::wstring path = dialog.ShowOpenOne();
+    if (!path.empty())
+        AddShellData(path);
+}
+
+void frmMain::menuFolderNewClick() {
+    std::wstring path = mdlFolderSelectDialog::ShowFolderSelectDialog(Handle(), L"", L"", 0);
+    if (!path.empty())
+        AddShellData(path);
+}
+
+void frmMain::menuStringNewClick() {
+    mdlMain::DirectEntryMode = true;
+    menuPropertyClick();
+}
+
+void frmMain::menuPropertyClick() {
+    // The property dialog comes with the dialogs; the window is given back at
+    // once so that it never stays disabled.
+    EnableWindow(Handle(), FALSE);
+    EnableWindow(Handle(), TRUE);
+    LoadShellData();
+    DrawMainDc();
+    mdlMain::DirectEntryMode = false;
+}
+
+void frmMain::menuCopyClick() {
+    const ShellData& record = ShellDataList[static_cast<size_t>(SelectedSlot)];
+    WriteClipboardText(Handle(), ButtonClipboardText(record, mdlMain::GetVersionText()));
+}
+
+void frmMain::menuCutClick() {
+    menuCopyClick();
+    menuDeleteClick();
+}
+
+void frmMain::menuPasteClick() {
+    std::wstring text = ReadClipboardText();
+    if (!IsButtonClipboardText(text))
+        return; // the clipboard changed since the menu was opened
+    ShellData record = ParseButtonClipboardText(text);
+    StoreInSelectedSlot(record);
+    IconCache::UpdateCell(CurrentPage, SelectedSlot, Settings.ButtonX * Settings.ButtonY,
+                          SelectedSlotSpot(), record.Icon, GetIcon, GU);
+    LoadShellData();
+    DrawMainDc();
+}
+
+void frmMain::menuDeleteClick() {
+    StoreInSelectedSlot(EmptyShellData);
+    IconCache::ClearCell(CurrentPage, SelectedSlot, Settings.ButtonX * Settings.ButtonY,
+                         SelectedSlotSpot(), GU);
+    LoadShellData();
+    DrawMainDc();
+}
+
+void frmMain::DropFiles(POINT gridPoint, const std::wstring& firstPath) {
+    if (gridPoint.x < 0 || gridPoint.y < 0)
+        return;
+    int column = gridPoint.x / CellSize;
+    int row = gridPoint.y / CellSize;
+    if (column >= Settings.ButtonX || row >= Settings.ButtonY)
+        return;
+    SelectedSlot = column + Settings.ButtonX * row;
+    AddShellData(firstPath);
+}

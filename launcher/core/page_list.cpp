@@ -1,0 +1,105 @@
+#include "page_list.h"
+
+#include "number_text.h"
+
+#include <algorithm>
+
+namespace {
+
+const wchar_t* const PageIndexSection = L"PageIndex";
+const wchar_t* const PageNamesSection = L"PageNames";
+const wchar_t* const PageShortcutSection = L"PageShortcut";
+const wchar_t* const DeletePageSection = L"DeletePage";
+const wchar_t* const CancelCaption = L"キャンセル";
+
+// An id that is no number or lies outside what the two-digit form can name
+// reads as the position's default id, the position itself.
+int ReadPageId(const clsIniFileManager& ini, int position) {
+    int id = ParseWholeNumber(
+        ini.GetSetting(PageIndexSection, TwoDigit(position), std::to_wstring(position)), position);
+    return id >= 0 && id <= PageList::MaxPageId ? id : position;
+}
+
+// A page name is shown as it is, so a "&" in it is no access key.
+std::wstring MenuText(const std::wstring& name) {
+    std::wstring text;
+    for (wchar_t c : name) {
+        text += c;
+        if (c == L'&')
+            text += L'&';
+    }
+    return text;
+}
+
+wchar_t UpperCase(wchar_t c) {
+    wchar_t buffer[2] = {c, L'\0'};
+    CharUpperBuffW(buffer, 1);
+    return buffer[0];
+}
+
+} // namespace
+
+std::wstring DefaultPageName(int pageId) {
+    return L"Page" + TwoDigit(pageId);
+}
+
+std::wstring DefaultPageShortcut(int position) {
+    constexpr int Letters = 26;
+    if (position < 0 || position >= Letters)
+        return {};
+    return std::wstring(1, static_cast<wchar_t>(L'a' + position));
+}
+
+PageList PageList::Load(const clsIniFileManager& settingsIni, int pageNum) {
+    PageList pages;
+    pageNum = std::clamp(pageNum, 1, MaxPageId + 1); // there is always a page to show
+    for (int position = 0; position < pageNum; ++position) {
+        int id = ReadPageId(settingsIni, position);
+        pages.PageIds.push_back(id);
+        pages.PageNameList.push_back(
+            settingsIni.GetSetting(PageNamesSection, TwoDigit(id), DefaultPageName(id)));
+        pages.PageShortcutList.push_back(settingsIni.GetSetting(
+            PageShortcutSection, TwoDigit(position), DefaultPageShortcut(position)));
+    }
+    return pages;
+}
+
+std::vector<int> PageList::ReadFreeIds(const clsIniFileManager& settingsIni) const {
+    int count = ParseWholeNumber(settingsIni.GetSetting(DeletePageSection, L"00", L"0"), 0);
+    count = std::clamp(count, 0, MaxPageId + 1);
+    std::vector<int> free;
+    for (int key = 1; key <= count; ++key) {
+        auto id = ParseWholeNumber(settingsIni.GetSetting(DeletePageSection, TwoDigit(key)));
+        bool usable = id && *id >= 0 && *id <= MaxPageId && PositionOf(*id) < 0 &&
+                      std::find(free.begin(), free.end(), *id) == free.end();
+        if (usable)
+            free.push_back(*id);
+    }
+    return free;
+}
+
+int PageList::PositionOf(int pageId) const {
+    auto found = std::find(PageIds.begin(), PageIds.end(), pageId);
+    return found == PageIds.end() ? -1 : static_cast<int>(found - PageIds.begin());
+}
+
+std::wstring PageList::MenuCaption(int position, bool useShortcut) const {
+    std::wstring caption = MenuText(PageNameList[static_cast<size_t>(position)]);
+    const std::wstring& shortcut = PageShortcutList[static_cast<size_t>(position)];
+    if (useShortcut && !shortcut.empty())
+        caption += std::wstring(L"(&") + UpperCase(shortcut.front()) + L")";
+    return caption;
+}
+
+void PageList::FillPageMenu(HMENU menu, UINT firstPageCommand, UINT cancelCommand,
+                            bool useShortcut) const {
+    while (GetMenuItemCount(menu) > 0)
+        DeleteMenu(menu, 0, MF_BYPOSITION);
+    for (int position = 0; position < Count(); ++position) {
+        UINT command = firstPageCommand + static_cast<UINT>(PageIds[static_cast<size_t>(position)]);
+        AppendMenuW(menu, MF_STRING | MF_UNCHECKED, command,
+                    MenuCaption(position, useShortcut).c_str());
+    }
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, cancelCommand, CancelCaption);
+}

@@ -1,0 +1,6 @@
+#include "shared_path.h"
+
+clsPath& SharedPath() {
+    static clsPath path(clsPath::Program::Launcher);
+    return path;
+}

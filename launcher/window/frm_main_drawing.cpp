@@ -1,0 +1,214 @@
+// frmMain: drawing the page shown and the title strip. Everything is drawn
+// off-screen first; the grid reaches the screen in one copy (ShowGrid).
+
+#include "frm_main.h"
+
+#include "icon_cache.h"
+#include "main_module.h"
+#include "resource_ids.h"
+#include "shared_path.h"
+
+using mdlMain::Settings;
+
+namespace {
+
+constexpr COLORREF PictureKey = RGB(192, 192, 192);
+constexpr int Thick = 1;
+constexpr int Flat = 0;
+
+// A picture kept in the program's resources, copied into an off-screen image.
+void LoadResourcePicture(clsDeviceContext& image, int resourceId) {
+    ScopedBitmap bitmap(static_cast<HBITMAP>(LoadImageW(
+        ProgramInstance(), MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    BITMAP info = {};
+    GetObjectW(bitmap.Get(), sizeof info, &info);
+    image.Create(ScreenSurface(), std::max<LONG>(info.bmWidth, 1),
+                 std::max<LONG>(info.bmHeight, 1));
+    ScopedMemoryDc source(CreateCompatibleDC(ScreenSurface()));
+    ScopedSelect selected(source.Get(), bitmap.Get());
+    image.BitBlt(image.hDC, 0, 0, info.bmWidth, info.bmHeight, source.Get(), 0, 0, SRCCOPY);
+}
+
+} // namespace
+
+void frmMain::LoadPictures() {
+    LoadResourcePicture(picOn, IDB_PIN_ON);
+    LoadResourcePicture(picOff, IDB_PIN_OFF);
+    LoadResourcePicture(picL, IDB_ARROW_LEFT);
+    LoadResourcePicture(picR, IDB_ARROW_RIGHT);
+    LoadResourcePicture(NonePic, IDB_MISSING_TARGET);
+    picClip.Create(ScreenSurface(), 20, 20);
+}
+
+void frmMain::FreeDrawingResources() {
+    GU.DeleteFont(CaptionFont);
+    GU.DeleteFont(TitleFont);
+    CaptionFont = nullptr;
+    TitleFont = nullptr;
+    GU.TransFastEnd();
+}
+
+void frmMain::ShowGrid() {
+    HDC dc = GetDC(Pic1.Handle());
+    ComposedImage.BitBlt(dc, 0, 0, ComposedImage.width, ComposedImage.height, ComposedImage.hDC, 0,
+                         0, SRCCOPY);
+    ReleaseDC(Pic1.Handle(), dc);
+}
+
+void frmMain::DrawCellRaised(int column, int row) {
+    int x = column * CellSize;
+    int y = row * CellSize;
+    GU.BitBlt(ComposedImage.hDC, x, y, CellSize, CellSize, GridImage.hDC, x, y, SRCCOPY);
+    GU.TransFast(ComposedImage.hDC, x, y, CellSize, CellSize, 0, 0);
+}
+
+void frmMain::DrawCellPressed(int column, int row) {
+    int x = column * CellSize;
+    int y = row * CellSize;
+    GU.BitBlt(ComposedImage.hDC, x + 1, y + 1, CellSize - 2, CellSize - 2, GridImage.hDC, x, y,
+              SRCCOPY);
+    GU.TransFast(ComposedImage.hDC, x, y, CellSize, CellSize, CellSize, 0);
+}
+
+void frmMain::DrawSlot(int column, int row, bool& stripChanged, IconCache::Strip& strip) {
+    int slot = column + row * Settings.ButtonX;
+    const ShellData& record = ShellDataList[static_cast<size_t>(slot)];
+    if (!record.Existence)
+        return;
+    int iconX = column * CellSize + 12;
+    int iconY = row * CellSize + 6;
+    if (Settings.ExistCeck != 0 && !SharedPath().IsExists(record.FileName)) {
+        GU.TransBlt(GridImage.hDC, iconX, iconY, 32, 32, NonePic.hDC, 0, 0, PictureKey);
+    } else if (strip.Rebuilding || !IconCache::HasUsableCell(strip, slot)) {
+        // A rebuilt strip, or a cell that the strip cannot give (too narrow a
+        // strip, a cell never written): the button's own icon, kept in the cell.
+        GetIcon.GetIconFromCommand(GridImage.hDC, record.Icon, iconX, iconY, false);
+        IconCache::StoreCell(strip, slot, GridImage.hDC, iconX, iconY,
+                             Settings.ButtonX * Settings.ButtonY);
+        stripChanged = true;
+    } else {
+        IconCache::DrawCell(strip, slot, GridImage.hDC, iconX, iconY);
+    }
+    GU.TextOut(GridImage.hDC, column * CellSize + 28, row * CellSize + 40, record.Name);
+}
+
+void frmMain::DrawMainDc() {
+    IconCache::Strip strip = IconCache::PrepareForDraw(
+        CurrentPage, Settings.ButtonX * Settings.ButtonY, Settings.ExistCeck);
+    GU.FillRect(GridImage.hDC, 0, 0, GridImage.width, GridImage.height, ButtonFaceColour());
+    bool stripChanged = false;
+    for (int row = 0; row < Settings.ButtonY; ++row) {
+        for (int column = 0; column < Settings.ButtonX; ++column) {
+            DrawSlot(column, row, stripChanged, strip);
+            DrawCellRaised(column, row);
+        }
+    }
+    ShowGrid();
+    if (stripChanged)
+        IconCache::SaveStrip(CurrentPage, strip.Image);
+
+    UpdatePageMenu();
+    DrawArrowsRaised(false);
+    DrawSettingsRaised();
+    ApplyPinState();
+    DrawPinPlain();
+}
+
+void frmMain::UpdatePageMenu() {
+    BuildPageMenu();
+    int position = Pages.PositionOf(CurrentPage);
+    if (position >= 0)
+        CurrentPosition = position;
+    CheckPage(CurrentPosition);
+}
+
+void frmMain::ApplyPinState() {
+    if (Settings.TopWindowFlag != 0) {
+        WindowManager.FormFronter();
+        GU.BitBlt(picClip.hDC, 0, 0, 16, 16, picOn.hDC, 0, 0, SRCCOPY);
+    } else {
+        WindowManager.FormBacker();
+        GU.BitBlt(picClip.hDC, 0, 0, 16, 16, picOff.hDC, 0, 0, SRCCOPY);
+    }
+}
+
+void frmMain::DrawTitleRaised() {
+    HDC dc = Pic3.Surface();
+    GU.FillRect(dc, 0, 0, Pic3.Width(), Pic3.Height(), ButtonFaceColour());
+    GU.DrawButton(dc, 0, 0, Pic3.Width(), Pic3.Height(), Thick, false, false);
+    GU.TextOut(dc, Pic3.Width() / 2, 4, Pages.PageNameList[static_cast<size_t>(CurrentPosition)]);
+    Pic3.Refresh();
+}
+
+void frmMain::DrawTitlePressed() {
+    HDC dc = Pic3.Surface();
+    GU.FillRect(dc, 0, 0, Pic3.Width(), Pic3.Height(), ButtonFaceColour());
+    GU.DrawButton(dc, 0, 0, Pic3.Width(), Pic3.Height(), Thick, true, false);
+    GU.TextOut(dc, Pic3.Width() / 2 + 2, 5,
+               Pages.PageNameList[static_cast<size_t>(CurrentPosition)]);
+    Pic3.Refresh();
+}
+
+void frmMain::DrawArrowsRaised(bool fill) {
+    HDC dc = Pic4.Surface();
+    int h = Pic4.Height();
+    if (fill)
+        GU.FillRect(dc, 0, 0, 32, h, ButtonFaceColour());
+    GU.TransBlt(dc, 0, 2, 16, 16, picL.hDC, 0, 0, PictureKey);
+    GU.TransBlt(dc, 16, 2, 16, 16, picR.hDC, 0, 0, PictureKey);
+    GU.DrawButton(dc, 0, 0, 16, h, Thick, false, false);
+    GU.DrawButton(dc, 16, 0, 16, h, Thick, false, false);
+    Pic4.Refresh();
+}
+
+void frmMain::DrawLeftArrowPressed() {
+    HDC dc = Pic4.Surface();
+    GU.FillRect(dc, 0, 0, 16, Pic4.Height(), ButtonFaceColour());
+    GU.TransBlt(dc, 1, 3, 16, 16, picL.hDC, 0, 0, PictureKey);
+    GU.DrawButton(dc, 0, 0, 16, Pic4.Height(), Thick, true, false);
+    Pic4.Refresh();
+}
+
+void frmMain::DrawRightArrowPressed() {
+    HDC dc = Pic4.Surface();
+    GU.FillRect(dc, 16, 0, 16, Pic4.Height(), ButtonFaceColour());
+    GU.TransBlt(dc, 17, 3, 16, 16, picR.hDC, 0, 0, PictureKey);
+    GU.DrawButton(dc, 16, 0, 16, Pic4.Height(), Thick, true, false);
+    Pic4.Refresh();
+}
+
+void frmMain::DrawSettingsRaised() {
+    HDC dc = Pic6.Surface();
+    GU.FillRect(dc, 0, 0, Pic6.Width(), Pic6.Height(), ButtonFaceColour());
+    GU.TextOut(dc, Pic6.Width() / 2, 4, L"設定");
+    GU.DrawButton(dc, 0, 0, Pic6.Width(), Pic6.Height(), Thick, false, false);
+    Pic6.Refresh();
+}
+
+void frmMain::DrawSettingsPressed() {
+    HDC dc = Pic6.Surface();
+    GU.FillRect(dc, 0, 0, Pic6.Width(), Pic6.Height(), ButtonFaceColour());
+    GU.TextOut(dc, Pic6.Width() / 2 + 1, 5, L"設定");
+    GU.DrawButton(dc, 0, 0, Pic6.Width(), Pic6.Height(), Thick, true, false);
+    Pic6.Refresh();
+}
+
+void frmMain::DrawPinPlain() {
+    HDC dc = Pic5.Surface();
+    GU.FillRect(dc, 0, 0, Pic5.Width(), Pic5.Height(), ButtonFaceColour());
+    GU.TransBlt(dc, 0, 0, 16, 16, picClip.hDC, 0, 0, PictureKey);
+    Pic5.Refresh();
+}
+
+void frmMain::DrawPinHover() {
+    GU.DrawButton(Pic5.Surface(), 0, 0, Pic5.Width(), Pic5.Height(), Flat, false, false);
+    Pic5.Refresh();
+}
+
+void frmMain::DrawPinPressed() {
+    HDC dc = Pic5.Surface();
+    GU.FillRect(dc, 0, 0, Pic5.Width(), Pic5.Height(), ButtonFaceColour());
+    GU.TransBlt(dc, 1, 1, 16, 16, picClip.hDC, 0, 0, PictureKey);
+    GU.DrawButton(dc, 0, 0, Pic5.Width(), Pic5.Height(), Flat, true, false);
+    Pic5.Refresh();
+}

@@ -1,0 +1,129 @@
+// frmMain: the pointer on the grid. A left press draws the cell pressed; the
+// release on the same cell runs the button; the right button opens the cell's
+// menu. Moving over the background puts a pressed cell back.
+
+#include "frm_main.h"
+
+#include "ansi_text.h"
+#include "button_clipboard.h"
+#include "clipboard_text.h"
+#include "main_module.h"
+#include "shared_path.h"
+
+#include <shellapi.h>
+
+#include <commctrl.h>
+
+using mdlMain::Settings;
+
+namespace {
+// Divisions that cut towards zero, so that a point a little left of or above
+// the grid still falls in the first column or row.
+int CellOf(int coordinate) {
+    return coordinate / frmMain::CellSize;
+}
+} // namespace
+
+void frmMain::GridMouseDown(UINT button, int x, int y) {
+    HoverCell = Cell{CellOf(x), CellOf(y)};
+    if (button != clsPictureBox::LeftButton)
+        return;
+    PressCell = *HoverCell;
+    DrawCellPressed(PressCell->Column, PressCell->Row);
+    ShowGrid();
+}
+
+void frmMain::GridMouseMove(int x, int y) {
+    Cell cell{CellOf(x), CellOf(y)};
+    if (cell.Column < 0 || cell.Row < 0 || (HoverCell && *HoverCell == cell))
+        return;
+    cell.Column = std::min(cell.Column, Settings.ButtonX - 1);
+    cell.Row = std::min(cell.Row, Settings.ButtonY - 1);
+    SetGridTooltip(
+        ShellDataList[static_cast<size_t>(cell.Column + cell.Row * Settings.ButtonX)].ToolTip);
+    HoverCell = cell;
+    if (PressCell && *PressCell == cell)
+        return;
+    if (PressCell) {
+        DrawCellRaised(PressCell->Column, PressCell->Row);
+        ShowGrid();
+    }
+}
+
+void frmMain::GridMouseUp(UINT button, int x, int y) {
+    Cell cell{CellOf(x), CellOf(y)};
+    if (x < 0 || y < 0 || cell.Column >= Settings.ButtonX || cell.Row >= Settings.ButtonY)
+        return;
+    int slot = cell.Column + cell.Row * Settings.ButtonX;
+    if (button == clsPictureBox::LeftButton) {
+        if (!PressCell || !(*PressCell == cell))
+            return;
+        DrawCellRaised(cell.Column, cell.Row);
+        ShowGrid();
+        RunButton(ShellDataList[static_cast<size_t>(slot)]);
+    } else if (button == clsPictureBox::RightButton) {
+        SelectedSlot = slot;
+        ShowButtonMenu();
+    }
+}
+
+void frmMain::RunButton(const ShellData& record) {
+    if (!record.Existence)
+        return;
+    if (!SharedPath().IsExists(record.FileName)) {
+        std::wstring text = L"\"" + record.FileName + L"\" が見つかりません";
+        MessageBoxW(Handle(), text.c_str(), L"Kobachi - ファイルが見つかりません",
+                    MB_OK | MB_ICONWARNING);
+        return;
+    }
+    // The shell is called with the ANSI texts the button store holds; whether
+    // it could start the target is not looked at.
+    ShellExecuteA(Handle(), ToAnsi(record.Verb).c_str(), ToAnsi(record.FileName).c_str(),
+                  ToAnsi(record.Parameter).c_str(), ToAnsi(record.FolderPath).c_str(),
+                  record.WindowSize);
+    ShowWindow(Handle(), SW_HIDE);
+}
+
+void frmMain::ShowButtonMenu() {
+    HMENU menu = PopUpMenu.menuButtonMenu();
+    bool occupied = ShellDataList[static_cast<size_t>(SelectedSlot)].Existence;
+    EnableMenuItem(menu, CmdProperty, MF_BYCOMMAND | (occupied ? MF_ENABLED : MF_GRAYED));
+    bool pasteable = IsButtonClipboardText(ReadClipboardText());
+    EnableMenuItem(menu, CmdPaste, MF_BYCOMMAND | (pasteable ? MF_ENABLED : MF_GRAYED));
+    POINT pointer = {};
+    GetCursorPos(&pointer);
+    PopUpMenu.PopUp(HolderMenu::ButtonMenu, Handle(), pointer);
+}
+
+void frmMain::BackgroundMouseMove() {
+    if (HoverCell) {
+        DrawCellRaised(HoverCell->Column, HoverCell->Row);
+        HoverCell.reset();
+        ShowGrid();
+    }
+    if (PinHover) {
+        DrawPinPlain();
+        PinHover = false;
+    }
+}
+
+void frmMain::CreateGridTooltip() {
+    gridTooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                   WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
+                                   ProgramInstance(), nullptr);
+    TTTOOLINFOW tool = {sizeof tool};
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = Handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(Pic1.Handle());
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(gridTooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void frmMain::SetGridTooltip(const std::wstring& text) {
+    TTTOOLINFOW tool = {sizeof tool};
+    tool.hwnd = Handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(Pic1.Handle());
+    tool.lpszText = const_cast<wchar_t*>(text.c_str());
+    SendMessageW(gridTooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}

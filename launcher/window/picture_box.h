@@ -1,0 +1,60 @@
+#pragma once
+// A picture control of the main window: a child window that shows its own
+// off-screen image (what is drawn into Surface() stays until drawn over) and
+// hands its pointer and key events to its owner.
+
+#include "device_context.h"
+#include "window_base.h"
+
+#include <windows.h>
+
+class clsPictureBox;
+
+class PictureBoxEvents {
+public:
+    virtual void PictureMouseDown(clsPictureBox&, UINT /*button*/, int /*x*/, int /*y*/) {}
+    virtual void PictureMouseUp(clsPictureBox&, UINT /*button*/, int /*x*/, int /*y*/) {}
+    virtual void PictureMouseMove(clsPictureBox&, WPARAM /*buttons*/, int /*x*/, int /*y*/) {}
+    virtual void PictureKeyDown(clsPictureBox&, UINT /*virtualKey*/) {}
+    virtual void PictureChar(clsPictureBox&, wchar_t /*character*/) {}
+    // Paints the control itself and returns true, or leaves it to the image.
+    virtual bool PicturePaint(clsPictureBox&, HDC /*dc*/) { return false; }
+
+protected:
+    ~PictureBoxEvents() = default;
+};
+
+class clsPictureBox : public WindowBase {
+public:
+    // Mouse buttons as the events report them.
+    static constexpr UINT LeftButton = 1;
+    static constexpr UINT RightButton = 2;
+
+    void Create(HWND parent, PictureBoxEvents* events, int left, int top, int width, int height);
+
+    void Move(int left, int top, int width, int height);
+    void MoveTo(int left, int top);
+    void Resize(int width, int height);
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    // The control's image, drawn into by its owner.
+    HDC Surface() const { return image_.hDC; }
+    // Shows what has been drawn into the image.
+    void Refresh();
+
+private:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnPaint();
+    void OnButton(UINT button, bool down, LPARAM lParam);
+
+    PictureBoxEvents* events_ = nullptr;
+    clsDeviceContext image_;
+    int left_ = 0;
+    int top_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    UINT heldButtons_ = 0;
+};
