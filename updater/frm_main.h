@@ -66,7 +66,7 @@ private:
     std::wstring StartParameters;
 
     std::wstring updaterFolder_;
-    clsPath path_;
+    clsPath path_{clsPath::Program::Updater};
     clsIrfLibrary irf_;
     clsPictureBox picture1_;
     clsPictureBox picture2_;
