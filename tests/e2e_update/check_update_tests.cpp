@@ -37,8 +37,9 @@ protected:
         AddRecorder(folder, L"update\\update.exe");
     }
 
-    MessageBoxInfo CheckFromTrayMenu() {
-        launcher.StartAndDismissGreeting();
+    MessageBoxInfo CheckFromTrayMenu(bool start = true) {
+        if (start)
+            launcher.StartAndDismissGreeting();
         EXPECT_TRUE(launcher.OpenTrayMenu());
         TypeKey('U');
         auto box = launcher.WaitForMessageBox(30s);
@@ -129,8 +130,10 @@ TEST_F(CheckUpdate, MissingDescriptionFileFailsTheFetch) {
 
 TEST_F(CheckUpdate, NoLeavesTheLauncherRunningAndTheSettingsAlone) {
     server.Serve("/info.txt", "ABC#VER=1.21##");
+    launcher.StartAndDismissGreeting();
+    Pause(300ms);
     std::string settingsBefore = folder.ReadBytes(L"Kobachi.ini");
-    MessageBoxInfo box = CheckFromTrayMenu();
+    MessageBoxInfo box = CheckFromTrayMenu(false);
     AnswerMessageBox(box, IDNO);
     Pause(500ms);
     EXPECT_TRUE(launcher.IsRunning());
@@ -150,6 +153,8 @@ TEST_F(CheckUpdate, YesStartsTheUpdaterOnlineAndQuitsWithTheSettingsSaved) {
     EXPECT_EQ(starts[0].arguments, L"/online");
     EXPECT_EQ(_wcsicmp(starts[0].currentFolder.c_str(), folder.PathOf(L"update").c_str()), 0)
         << starts[0].currentFolder;
-    EXPECT_EQ(folder.IniValue(L"Kobachi.ini", L"Settings", L"ButtonX"), L"5")
+    // The fixture's CopyRight=x is replaced only by the shut-down's save.
+    EXPECT_NE(folder.IniValue(L"Kobachi.ini", L"Kobachi", L"CopyRight"), L"x");
+    EXPECT_EQ(folder.IniValue(L"Kobachi.ini", L"Settings", L"UseHotkey"), L"0")
         << "the normal shut-down saved the settings";
 }
