@@ -6,7 +6,6 @@
 
 #include <windows.h>
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -48,5 +47,4 @@ private:
     void BecomeEmpty();
 
     BITMAPINFOHEADER keptHeader_ = {};
-    std::array<RGBQUAD, 256> keptColours_ = {};
 };

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -141,10 +142,6 @@ void clsGraphicUtility::InitGU(HDC hWindowDc) {
     referenceDc_ = hWindowDc;
 }
 
-HDC clsGraphicUtility::ReferenceSurface() const {
-    return referenceDc_ ? referenceDc_ : screen_.Get();
-}
-
 BOOL clsGraphicUtility::BitBlt(HDC hDestDC, int X, int Y, int nWidth, int nHeight, HDC hSrcDC,
                                int xSrc, int ySrc, DWORD dwRop) {
     return ::BitBlt(hDestDC, X, Y, nWidth, nHeight, hSrcDC, xSrc, ySrc, dwRop);
@@ -155,7 +152,9 @@ BOOL clsGraphicUtility::BitBlt(HDC hDestDC, int X, int Y, int nWidth, int nHeigh
 clsGraphicUtility::PreparedImage clsGraphicUtility::Prepare(HDC source, int xSrc, int ySrc,
                                                             int width, int height,
                                                             COLORREF transparent) const {
-    HDC reference = ReferenceSurface();
+    // Without InitGU the surfaces follow the screen's format.
+    std::optional<ScopedWindowDc> screen;
+    HDC reference = referenceDc_ ? referenceDc_ : screen.emplace(nullptr).Get();
     PreparedImage image;
     image.maskedSource = ScopedMemorySurface::Compatible(reference, width, height);
     image.mask = ScopedMemorySurface::Compatible(reference, width, height, true);

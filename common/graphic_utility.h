@@ -98,10 +98,8 @@ private:
     };
     PreparedImage Prepare(HDC source, int xSrc, int ySrc, int width, int height,
                           COLORREF transparent) const;
-    HDC ReferenceSurface() const;
 
     HDC referenceDc_ = nullptr;
-    ScopedWindowDc screen_{nullptr};
     PreparedImage prepared_;
     CopyList fonts_;
     CopyList pens_;

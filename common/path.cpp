@@ -169,17 +169,24 @@ std::vector<std::wstring> ListEntries(const std::wstring& folder, bool folders) 
     return AsList(std::move(paths));
 }
 
+// A junction or a link to a folder goes with RemoveDirectory, which removes
+// the link and nothing it points to. (Wine cannot remove its host's links this
+// way; deleting them then fails and says so.)
+bool RemoveLink(const std::wstring& link) {
+    return RemoveDirectoryW(link.c_str()) != FALSE;
+}
+
 // Deletes a folder with everything in it, stopping at the first member that
 // cannot go (a read-only file, for one). Links are removed, not followed.
 bool DeleteTree(const std::wstring& folder) {
     DWORD attributes = Attributes(folder);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return RemoveDirectoryW(folder.c_str()) != FALSE;
+        return RemoveLink(folder);
     bool deleted = true;
     ForEachEntry(folder, [&](const Entry& entry) {
         std::wstring path = Join(folder, entry.name);
         if (entry.IsFolder())
-            deleted = entry.IsLink() ? RemoveDirectoryW(path.c_str()) != FALSE : DeleteTree(path);
+            deleted = entry.IsLink() ? RemoveLink(path) : DeleteTree(path);
         else
             deleted = ::DeleteFileW(path.c_str()) != FALSE;
         return deleted;

@@ -5,8 +5,6 @@
 #include "version_text.h"
 
 #include <windows.h>
-#include <ole2.h>
-#include <commctrl.h>
 
 namespace mdlMain {
 
@@ -179,14 +177,3 @@ int Main() {
 }
 
 } // namespace mdlMain
-
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    // Drag and drop, the shell's pickers and its icon routines need OLE on the
-    // user-interface thread.
-    OleInitialize(nullptr);
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
-    int exitCode = mdlMain::Main();
-    OleUninitialize();
-    return exitCode;
-}

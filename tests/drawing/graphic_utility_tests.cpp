@@ -141,6 +141,15 @@ TEST_F(GraphicUtility, TransBltLeavesTheDestinationWhereTheSourceHasTheKey) {
     }
 }
 
+TEST_F(GraphicUtility, TransBltWithoutInitGUWorksInTheScreenFormat) {
+    clsGraphicUtility fresh;
+    clsDeviceContext source = Blank(3, 1);
+    PaintRows(source.hDC, {"r#b"}, kPaint);
+    clsDeviceContext destination = Blank(3, 1, RGB(90, 90, 90));
+    fresh.TransBlt(destination.hDC, 0, 0, 3, 1, source.hDC, 0, 0, kKey);
+    EXPECT_EQ(ReadRows(destination.hDC, 0, 0, 3, 1, kPaint), (Rows{"rdb"}));
+}
+
 TEST_F(GraphicUtility, TransFastCopiesEitherHalfOfThePreparedImage) {
     clsDeviceContext pictures = Blank(6, 2);
     PaintRows(pictures.hDC, {"r##bb#", "#rr#b#"}, kPaint);
@@ -167,11 +176,12 @@ TEST_F(GraphicUtility, DrawSelectWithAMaskColourHalvesTowardsBlack) {
 }
 
 TEST_F(GraphicUtility, DrawSelectWithoutAMaskColourTintsEnclosedHoles) {
-    // The frame encloses a hole of the background colour; a gap in the second
-    // frame lets the outside reach its inside, which then stays background.
+    // The first frame encloses a hole of the background colour, touching the
+    // outside only across a corner; a gap in the second frame lets the outside
+    // reach its inside, which then stays background.
     const Legend colours = {{'#', RGB(192, 192, 192)}, {'k', RGB(0, 0, 0)}};
     clsDeviceContext image = Blank(9, 5);
-    PaintRows(image.hDC, {"#########", "#kkk#kkk#", "#k#k#k#k#", "#kkk#k#k#", "#########"},
+    PaintRows(image.hDC, {"#########", "#kkk#kkk#", "#k#k#k#k#", "#kk##k#k#", "#########"},
               colours);
     toolkit_.DrawSelect(image.hDC, 0x80000000 | COLOR_HIGHLIGHT, 0, 0, 9, 5, false, 0);
     const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
@@ -181,7 +191,7 @@ TEST_F(GraphicUtility, DrawSelectWithoutAMaskColourTintsEnclosedHoles) {
         {'h', RGB((192 + GetRValue(highlight)) / 2, (192 + GetGValue(highlight)) / 2,
                   (192 + GetBValue(highlight)) / 2)}};
     EXPECT_EQ(ReadRows(image.hDC, 0, 0, 9, 5, tinted),
-              (Rows{"#########", "#KKK#KKK#", "#KhK#K#K#", "#KKK#K#K#", "#########"}));
+              (Rows{"#########", "#KKK#KKK#", "#KhK#K#K#", "#KK##K#K#", "#########"}));
 }
 
 TEST_F(GraphicUtility, AlphaBlendExWeighsSourceAndDestination) {

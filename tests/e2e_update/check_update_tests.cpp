@@ -37,8 +37,8 @@ protected:
         AddRecorder(folder, L"update\\update.exe");
     }
 
-    MessageBoxInfo CheckFromTrayMenu(bool start = true) {
-        if (start)
+    MessageBoxInfo CheckFromTrayMenu() {
+        if (!launcher.IsRunning())
             launcher.StartAndDismissGreeting();
         EXPECT_TRUE(launcher.OpenTrayMenu());
         TypeKey('U');
@@ -130,10 +130,9 @@ TEST_F(CheckUpdate, MissingDescriptionFileFailsTheFetch) {
 
 TEST_F(CheckUpdate, NoLeavesTheLauncherRunningAndTheSettingsAlone) {
     server.Serve("/info.txt", "ABC#VER=1.21##");
-    launcher.StartAndDismissGreeting();
-    Pause(300ms);
+    launcher.StartAndDismissGreeting(); // the start itself writes the grid size
     std::string settingsBefore = folder.ReadBytes(L"Kobachi.ini");
-    MessageBoxInfo box = CheckFromTrayMenu(false);
+    MessageBoxInfo box = CheckFromTrayMenu();
     AnswerMessageBox(box, IDNO);
     Pause(500ms);
     EXPECT_TRUE(launcher.IsRunning());

@@ -2,6 +2,7 @@
 // rename, create and shortcuts.
 
 #include "ansi_text.h"
+#include "folder_link.h"
 #include "path.h"
 #include "temp_folder.h"
 
@@ -160,6 +161,31 @@ TEST_F(PathFiles, ADriveRootIsNeverDeleted) {
     DefineDosDeviceW(DDD_REMOVE_DEFINITION | DDD_EXACT_MATCH_ON_REMOVE, drive.substr(0, 2).c_str(),
                      target.c_str());
     EXPECT_TRUE(temp.Exists(L"drive\\kept.txt"));
+}
+
+// Deleting a folder that holds a link to another folder removes the link and
+// leaves what it points to. Where links cannot be removed at all (Wine's are
+// the host's), the deletion must say that it failed.
+TEST_F(PathFiles, DeletionNeverReachesThroughALink) {
+    temp.MakeFile(L"elsewhere\\precious.txt");
+    temp.MakeFile(L"doomed\\a.txt");
+    temp.MakeFolder(L"cache");
+    if (!MakeFolderLink(temp / L"doomed\\link", temp / L"elsewhere") ||
+        !MakeFolderLink(temp / L"cache\\link", temp / L"elsewhere") ||
+        !MakeFolderLink(temp / L"top", temp / L"elsewhere") ||
+        !MakeFolderLink(temp / L"spare", temp / L"elsewhere"))
+        GTEST_SKIP() << "no folder links can be made here";
+    const bool linksGo = RemoveDirectoryW((temp / L"spare").c_str()) != FALSE;
+
+    EXPECT_EQ(path.DeleteFolder(temp / L"doomed"), !temp.Exists(L"doomed"));
+    EXPECT_EQ(path.ClearFolder(temp / L"cache"), !temp.Exists(L"cache\\link"));
+    EXPECT_EQ(path.Delete(temp / L"top"), !temp.Exists(L"top"));
+    if (linksGo) {
+        EXPECT_FALSE(temp.Exists(L"doomed"));
+        EXPECT_FALSE(temp.Exists(L"cache\\link"));
+        EXPECT_FALSE(temp.Exists(L"top"));
+    }
+    EXPECT_EQ(temp.Read(L"elsewhere\\precious.txt"), "x");
 }
 
 TEST_F(PathFiles, DeleteTakesFilesAndFoldersAndFailsOnNothing) {

@@ -2,6 +2,7 @@
 // nothing, and the order of the walk's events.
 
 #include "ansi_text.h"
+#include "folder_link.h"
 #include "path.h"
 #include "temp_folder.h"
 
@@ -124,4 +125,21 @@ TEST_F(PathListing, AWalkWithoutHandlersJustRuns) {
     temp.MakeFile(L"root\\a.txt");
     EXPECT_TRUE(path.GetTree(temp / L"root"));
     EXPECT_TRUE(path.GetTreeEx(temp / L"root"));
+}
+
+// Links to folders: a walk reports them without entering them, so that a link
+// back up the tree cannot make it run for ever.
+TEST_F(PathListing, WalksDoNotEnterLinkedFolders) {
+    temp.MakeFile(L"root\\a.txt");
+    std::wstring root = temp / L"root";
+    if (!MakeFolderLink(root + L"\\up", root))
+        GTEST_SKIP() << "no folder links can be made here";
+    WalkRecorder walk(path);
+    EXPECT_TRUE(path.GetTree(root));
+    EXPECT_EQ(walk.Normalised(),
+              (List{L"D " + root + L"\\", L"F " + root + L"\\a.txt", L"D " + root + L"\\up\\"}));
+    walk.events.clear();
+    EXPECT_TRUE(path.GetTreeEx(root));
+    EXPECT_EQ(walk.Normalised(),
+              (List{L"D " + root, L"F " + root + L"\\a.txt", L"D " + root + L"\\up"}));
 }

@@ -2,6 +2,8 @@
 // A fresh folder under the user's temporary folder, removed with everything in
 // it at the end of the test. Made and removed without the code under test.
 
+#include "folder_link.h"
+
 #include <windows.h>
 
 #include <filesystem>
@@ -19,12 +21,7 @@ public:
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
-    ~TempFolder() {
-        std::error_code ignored;
-        for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored))
-            SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
-        std::filesystem::remove_all(path_, ignored);
-    }
+    ~TempFolder() { RemoveTree(path_); }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
@@ -52,5 +49,30 @@ public:
     }
 
 private:
+    // Removes links without entering them, which the standard library's
+    // removal does not promise.
+    static void RemoveTree(const std::wstring& folder) {
+        WIN32_FIND_DATAW found = {};
+        HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                std::wstring name = found.cFileName;
+                std::wstring path = folder + L"\\" + name;
+                DWORD attributes = found.dwFileAttributes;
+                if (name == L"." || name == L"..")
+                    continue;
+                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+                    DeleteFileW(path.c_str());
+                else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+                    RemoveFolderLink(path);
+                else
+                    RemoveTree(path);
+            } while (FindNextFileW(search, &found));
+            FindClose(search);
+        }
+        RemoveDirectoryW(folder.c_str());
+    }
+
     std::wstring path_;
 };
