@@ -42,29 +42,23 @@ public:
     explicit ReadOnlyFile(const std::wstring& name)
         : handle_(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-    ~ReadOnlyFile() {
-        if (handle_ != INVALID_HANDLE_VALUE)
-            CloseHandle(handle_);
-    }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
-    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool IsOpen() const { return static_cast<bool>(handle_); }
     uint64_t Size() const {
         LARGE_INTEGER size = {};
-        return GetFileSizeEx(handle_, &size) ? static_cast<uint64_t>(size.QuadPart) : 0;
+        return GetFileSizeEx(handle_.Get(), &size) ? static_cast<uint64_t>(size.QuadPart) : 0;
     }
     // Reads exactly count bytes at offset; false when the file ends before.
     bool ReadAt(uint64_t offset, void* buffer, DWORD count) const {
         LARGE_INTEGER position = {};
         position.QuadPart = static_cast<LONGLONG>(offset);
         DWORD read = 0;
-        return SetFilePointerEx(handle_, position, nullptr, FILE_BEGIN) &&
-               ReadFile(handle_, buffer, count, &read, nullptr) && read == count;
+        return SetFilePointerEx(handle_.Get(), position, nullptr, FILE_BEGIN) &&
+               ReadFile(handle_.Get(), buffer, count, &read, nullptr) && read == count;
     }
 
 private:
-    HANDLE handle_;
+    ScopedFileHandle handle_;
 };
 
 // A bitmap file as our reader understands it, checked against the file's size
@@ -283,11 +277,10 @@ bool clsDeviceContext::SavePicture(const std::wstring& strFileName, LONG lngBitC
     fileHeader.bfSize = kHeaderBytes + info.header.biSizeImage;
     fileHeader.bfOffBits = kHeaderBytes;
 
-    HANDLE opened = CreateFileW(strFileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (opened == INVALID_HANDLE_VALUE)
+    ScopedFileHandle file(CreateFileW(strFileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return false;
-    ScopedKernelHandle file(opened);
     return WriteAll(file.Get(), &fileHeader, sizeof fileHeader) &&
            WriteAll(file.Get(), &info.header, sizeof info.header) &&
            WriteAll(file.Get(), pixels.data(), static_cast<DWORD>(pixels.size()));

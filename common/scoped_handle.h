@@ -64,6 +64,10 @@ struct KernelHandleTraits {
     static HANDLE Invalid() { return nullptr; }
     static void Free(HANDLE handle) { CloseHandle(handle); }
 };
+struct FileHandleTraits {
+    static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
+    static void Free(HANDLE handle) { CloseHandle(handle); }
+};
 struct FindHandleTraits {
     static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
     static void Free(HANDLE handle) { FindClose(handle); }
@@ -88,6 +92,7 @@ using ScopedIcon = ScopedHandle<HICON, IconTraits>;
 using ScopedMenu = ScopedHandle<HMENU, MenuTraits>;
 using ScopedModule = ScopedHandle<HMODULE, ModuleTraits>;
 using ScopedKernelHandle = ScopedHandle<HANDLE, KernelHandleTraits>;
+using ScopedFileHandle = ScopedHandle<HANDLE, FileHandleTraits>;
 using ScopedFindHandle = ScopedHandle<HANDLE, FindHandleTraits>;
 using ScopedGlobalAtom = ScopedHandle<ATOM, AtomTraits>;
 using ScopedInternetHandle = ScopedHandle<HINTERNET, InternetHandleTraits>;

@@ -1,73 +1,62 @@
 #include "progress_bar.h"
 
 #include <algorithm>
-#include <string>
 
 namespace {
 
-constexpr COLORREF FilledTextColor = RGB(255, 255, 0);
-
-HFONT CreateBarFont(HDC dc) {
-    int height = -MulDiv(10, GetDeviceCaps(dc, LOGPIXELSY), 72);
-    return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       FIXED_PITCH | FF_MODERN, L"ＭＳ ゴシック");
-}
+constexpr COLORREF SystemHighlight = 0x8000000D;
+constexpr COLORREF SystemWindow = 0x80000005;
+constexpr COLORREF SystemButtonText = 0x80000012;
+constexpr COLORREF FilledTextColor = 0xFFFF; // yellow
+constexpr UINT CentredText = 6;              // TA_CENTER
 
 } // namespace
 
-clsProgressBar::Surface::~Surface() {
-    if (!dc)
-        return;
-    if (originalFont)
-        SelectObject(dc.Get(), originalFont);
-    if (originalBitmap)
-        SelectObject(dc.Get(), originalBitmap);
+clsProgressBar::~clsProgressBar() {
+    filled_.Destroy();
+    empty_.Destroy();
+    if (font_)
+        gu_.DeleteFont(font_);
 }
 
 void clsProgressBar::PgbPicture(clsPictureBox& picture) {
-    // A second binding starts afresh: the surfaces and the font of the first go.
-    filled_.reset();
-    empty_.reset();
     picture_ = &picture;
-    font_.Reset(CreateBarFont(picture.Dc()));
-    Prepare(filled_, picture.Dc());
-    Prepare(empty_, picture.Dc());
+    const int width = picture.ScaleWidth();
+    const int height = picture.ScaleHeight();
+    gu_.InitGU(picture.Dc());
+    filled_.Create(picture.Dc(), width, height);
+    empty_.Create(picture.Dc(), width, height);
+
+    if (font_)
+        gu_.DeleteFont(font_);
+    font_ = gu_.CreateFont(L"ＭＳ ゴシック", 10, 0, false, false, false, false, false, 0);
+    for (clsDeviceContext* surface : {&filled_, &empty_}) {
+        gu_.SetFont(surface->hDC, font_);
+        gu_.SetTextAlign(surface->hDC, gu_.GetTextAlign(surface->hDC) | CentredText);
+    }
     SetPersent(0);
 }
 
-void clsProgressBar::Prepare(std::optional<Surface>& slot, HDC like) {
-    Surface& surface = slot.emplace();
-    surface.dc.Reset(CreateCompatibleDC(like));
-    surface.bitmap.Reset(
-        CreateCompatibleBitmap(like, picture_->ScaleWidth(), picture_->ScaleHeight()));
-    surface.originalBitmap = SelectObject(surface.dc.Get(), surface.bitmap.Get());
-    surface.originalFont = SelectObject(surface.dc.Get(), font_.Get());
-    SetBkMode(surface.dc.Get(), TRANSPARENT);
-    SetTextAlign(surface.dc.Get(), GetTextAlign(surface.dc.Get()) | TA_CENTER);
-}
-
-void clsProgressBar::Paint(Surface& surface, int backgroundIndex, COLORREF textColor,
-                           const std::wstring& text) const {
-    RECT all = {0, 0, picture_->ScaleWidth(), picture_->ScaleHeight()};
+void clsProgressBar::Paint(clsDeviceContext& surface, COLORREF background, COLORREF text,
+                           const std::wstring& value) {
     // System colours are looked up at every update, so a changed scheme shows.
-    ScopedBrush background(CreateSolidBrush(GetSysColor(backgroundIndex)));
-    FillRect(surface.dc.Get(), &all, background.Get());
-    SetTextColor(surface.dc.Get(), textColor);
-    TextOutW(surface.dc.Get(), picture_->ScaleWidth() / 2, 0, text.c_str(),
-             static_cast<int>(text.size()));
+    COLORREF fill = gu_.GetSysColor(background);
+    gu_.SetBackColor(surface.hDC, fill);
+    gu_.SetTextColor(surface.hDC, text);
+    gu_.FillRect(surface.hDC, 0, 0, picture_->ScaleWidth(), picture_->ScaleHeight(), fill);
+    gu_.TextOut(surface.hDC, picture_->ScaleWidth() / 2, 0, value);
 }
 
 void clsProgressBar::SetPersent(int lngValue) {
     if (!picture_)
         return;
-    int value = std::clamp(lngValue, 0, 100);
-    std::wstring text = std::to_wstring(value) + L"%";
-    int width = picture_->ScaleWidth();
-    int height = picture_->ScaleHeight();
-    Paint(*filled_, COLOR_HIGHLIGHT, FilledTextColor, text);
-    Paint(*empty_, COLOR_WINDOW, GetSysColor(COLOR_BTNTEXT), text);
-    BitBlt(empty_->dc.Get(), 0, 0, value * width / 100, height, filled_->dc.Get(), 0, 0, SRCCOPY);
-    BitBlt(picture_->Dc(), 0, 0, width, height, empty_->dc.Get(), 0, 0, SRCCOPY);
+    const int value = std::clamp(lngValue, 0, 100);
+    const std::wstring text = std::to_wstring(value) + L"%";
+    const int width = picture_->ScaleWidth();
+    const int height = picture_->ScaleHeight();
+    Paint(filled_, SystemHighlight, FilledTextColor, text);
+    Paint(empty_, SystemWindow, gu_.GetSysColor(SystemButtonText), text);
+    gu_.BitBlt(empty_.hDC, 0, 0, value * width / 100, height, filled_.hDC, 0, 0, SRCCOPY);
+    gu_.BitBlt(picture_->Dc(), 0, 0, width, height, empty_.hDC, 0, 0, SRCCOPY);
     picture_->Refresh();
 }

@@ -4,15 +4,21 @@
 // in the middle; the left part of the filled one is copied over the empty one,
 // so the text changes colour where the fill ends.
 
+#include "device_context.h"
+#include "graphic_utility.h"
 #include "picture_box.h"
-#include "scoped_handle.h"
 
-#include <optional>
 #include <string>
 
 class clsProgressBar {
 public:
-    // Binds the bar to a picture box and shows "0%".
+    clsProgressBar() = default;
+    ~clsProgressBar();
+    clsProgressBar(const clsProgressBar&) = delete;
+    clsProgressBar& operator=(const clsProgressBar&) = delete;
+
+    // Binds the bar to a picture box and shows "0%". Binding again replaces
+    // the images and the font of the earlier binding.
     void PgbPicture(clsPictureBox& picture);
     clsPictureBox* PgbPicture() const { return picture_; }
 
@@ -20,21 +26,14 @@ public:
     void SetPersent(int lngValue);
 
 private:
-    // An off-screen image the size of the picture box.
-    struct Surface {
-        ScopedMemoryDc dc;
-        ScopedBitmap bitmap;
-        HGDIOBJ originalBitmap = nullptr;
-        HGDIOBJ originalFont = nullptr;
-        ~Surface();
-    };
-
-    void Prepare(std::optional<Surface>& surface, HDC like);
-    void Paint(Surface& surface, int backgroundIndex, COLORREF textColor,
-               const std::wstring& text) const;
+    void Paint(clsDeviceContext& surface, COLORREF background, COLORREF text,
+               const std::wstring& value);
 
     clsPictureBox* picture_ = nullptr;
-    ScopedFont font_;
-    std::optional<Surface> filled_;
-    std::optional<Surface> empty_;
+    // Declared before the images: the font copies it selected into them are
+    // freed after the images are gone.
+    clsGraphicUtility gu_;
+    clsDeviceContext filled_;
+    clsDeviceContext empty_;
+    HFONT font_ = nullptr;
 };

@@ -37,6 +37,12 @@ wchar_t UpperCase(wchar_t c) {
     return buffer[0];
 }
 
+wchar_t LowerCase(wchar_t c) {
+    wchar_t buffer[2] = {c, L'\0'};
+    CharLowerBuffW(buffer, 1);
+    return buffer[0];
+}
+
 } // namespace
 
 std::wstring DefaultPageName(int pageId) {
@@ -78,11 +84,6 @@ std::vector<int> PageList::ReadFreeIds(const clsIniFileManager& settingsIni) con
     return free;
 }
 
-int PageList::PositionOf(int pageId) const {
-    auto found = std::find(PageIds.begin(), PageIds.end(), pageId);
-    return found == PageIds.end() ? -1 : static_cast<int>(found - PageIds.begin());
-}
-
 std::wstring PageList::MenuCaption(int position, bool useShortcut) const {
     std::wstring caption = MenuText(PageNameList[static_cast<size_t>(position)]);
     const std::wstring& shortcut = PageShortcutList[static_cast<size_t>(position)];
@@ -102,4 +103,46 @@ void PageList::FillPageMenu(HMENU menu, UINT firstPageCommand, UINT cancelComman
     }
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING, cancelCommand, CancelCaption);
+}
+
+std::wstring StoredShortcut(const std::wstring& typed) {
+    if (typed.empty())
+        return {};
+    return std::wstring(1, LowerCase(typed.front()));
+}
+
+void PageList::WriteFreeIds(const clsIniFileManager& settingsIni, const std::vector<int>& ids) {
+    settingsIni.DelSection(DeletePageSection);
+    settingsIni.SaveSetting(DeletePageSection, L"00", std::to_wstring(ids.size()));
+    for (size_t i = 0; i < ids.size(); ++i)
+        settingsIni.SaveSetting(DeletePageSection, TwoDigit(static_cast<int>(i) + 1),
+                                TwoDigit(ids[i]));
+}
+
+void PageList::Save(const clsIniFileManager& settingsIni) const {
+    for (int position = 0; position < Count(); ++position) {
+        auto at = static_cast<size_t>(position);
+        settingsIni.SaveSetting(PageIndexSection, TwoDigit(position), TwoDigit(PageIds[at]));
+        settingsIni.SaveSetting(PageNamesSection, TwoDigit(PageIds[at]), PageNameList[at]);
+        settingsIni.SaveSetting(PageShortcutSection, TwoDigit(position),
+                                StoredShortcut(PageShortcutList[at]));
+    }
+}
+
+void PageList::SaveLastAdded(const clsIniFileManager& settingsIni) const {
+    int position = LastPosition();
+    auto at = static_cast<size_t>(position);
+    settingsIni.SaveSetting(PageIndexSection, TwoDigit(position), std::to_wstring(PageIds[at]));
+    settingsIni.SaveSetting(PageNamesSection, TwoDigit(PageIds[at]), PageNameList[at]);
+    settingsIni.SaveSetting(PageShortcutSection, TwoDigit(position),
+                            StoredShortcut(PageShortcutList[at]));
+}
+
+void PageList::DeleteLastEntries(const clsIniFileManager& settingsIni) const {
+    int position = LastPosition();
+    settingsIni.DelEntry(PageIndexSection, TwoDigit(position));
+    int pageId = PageIds[static_cast<size_t>(position)];
+    if (PositionOf(pageId) == position) // no other page has this id and so this name
+        settingsIni.DelEntry(PageNamesSection, TwoDigit(pageId));
+    settingsIni.DelEntry(PageShortcutSection, TwoDigit(position));
 }

@@ -147,8 +147,24 @@ private:
     void PopUpPageMenu();
     void menuPageCancelClick();
     void ShowPageSettingMenu();
+    void CreatePageSettingMenu();
+    void EnablePageSettingItems();
+    void RunPageSettingCommand(UINT command);
     ScopedMenu menuPopUp_{CreatePopupMenu()};
     ScopedMenu menuPageSetting_;
+
+    // Page management (frm_main_page_commands.cpp); each acts on the page
+    // shown and writes the page list at once.
+    void menuPageAddClick();
+    void menuPageDeleteClick();
+    void menuPageNameEditClick();
+    void menuPageShortcutClick();
+    // Moves the page shown to another position of the list.
+    void MoveShownPage(int targetPosition);
+    void SavePageList();
+    void DeleteShownPageData(int pageId);
+    void FreePageId(int pageId);
+    int TakeNewPageId();
 
     // Keys (frm_main_keys.cpp).
     void HandleKeyDown(UINT keyCode);

@@ -13,9 +13,8 @@ row. Header lines:
                           common palette below)
 Lines starting with '#' are comments.
 
-Usage: make_pictures.py PICTURE_FOLDER [--check] [--sheet OUTPUT.ppm]
+Usage: make_pictures.py PICTURE_FOLDER [--check]
   --check  writes nothing; fails when a generated file differs from its map
-  --sheet  also writes all pictures, enlarged, side by side, as a PPM image
 """
 import pathlib
 import struct
@@ -137,53 +136,16 @@ def cur_bytes(picture):
     return directory + entry + image
 
 
-def picture_rgb(picture, scale):
-    """Rows of RGB bytes, each pixel scale x scale, for the contact sheet.
-    A cursor shows its transparent pixels in a checker pattern."""
-    width, height = picture["size"]
-    cursor = {"k": (0, 0, 0), "w": (255, 255, 255)}
-    lines = []
-    for y, row in enumerate(picture["rows"]):
-        line = bytearray()
-        for x, letter in enumerate(row):
-            if picture["hotspot"]:
-                checker = (200, 200, 230) if (x + y) % 2 else (230, 230, 250)
-                colour = cursor.get(letter, checker)
-                if (x, y) == picture["hotspot"]:
-                    colour = (255, 0, 255)
-            else:
-                colour = picture["colours"][letter]
-            line += bytes(colour) * scale
-        lines += [bytes(line)] * scale
-    return lines
-
-
-def write_sheet(pictures, path, scale=8, gap=16):
-    cells = [picture_rgb(p, scale) for _, p in pictures]
-    width = sum(len(c[0]) // 3 for c in cells) + gap * (len(cells) + 1)
-    height = max(len(c) for c in cells) + 2 * gap
-    canvas = [bytearray(bytes((255, 255, 255)) * width) for _ in range(height)]
-    left = gap
-    for cell in cells:
-        for y, line in enumerate(cell):
-            canvas[gap + y][left * 3:left * 3 + len(line)] = line
-        left += len(cell[0]) // 3 + gap
-    path.write_bytes(b"P6 %d %d 255\n" % (width, height) + b"".join(canvas))
-
-
 def main(argv):
     if len(argv) < 2:
         print(__doc__, file=sys.stderr)
         return 2
     folder = pathlib.Path(argv[1])
     check = "--check" in argv
-    sheet = pathlib.Path(argv[argv.index("--sheet") + 1]) if "--sheet" in argv else None
-    pictures = []
     stale = []
     try:
         for source in sorted(folder.glob("*.txt")):
             picture = read_map(source)
-            pictures.append((source.stem, picture))
             suffix, data = (".cur", cur_bytes(picture)) if picture["hotspot"] else (".bmp", bmp_bytes(picture))
             target = source.with_suffix(suffix)
             if check:
@@ -194,8 +156,6 @@ def main(argv):
     except MapError as error:
         print(f"make_pictures: {error}", file=sys.stderr)
         return 1
-    if sheet:
-        write_sheet(pictures, sheet)
     if stale:
         print("make_pictures: out of date, run make_pictures.py: " + ", ".join(stale), file=sys.stderr)
         return 1

@@ -6,6 +6,7 @@
 #include "folder_select_dialog.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,24 @@ protected:
             return dialog != nullptr;
         });
         return dialog;
+    }
+
+    // The text of the item selected in the folder dialog's tree.
+    static std::wstring SelectedFolderName(HWND dialog) {
+        HWND tree = FindWindowExW(dialog, nullptr, WC_TREEVIEWW, nullptr);
+        if (!tree)
+            return {};
+        auto item = reinterpret_cast<HTREEITEM>(
+            SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+        wchar_t text[MAX_PATH] = {};
+        TVITEMW info = {};
+        info.mask = TVIF_TEXT;
+        info.hItem = item;
+        info.pszText = text;
+        info.cchTextMax = MAX_PATH;
+        if (!item || !SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&info)))
+            return {};
+        return text;
     }
 
     // Types into the file name box (Explorer style, or the old style's edit).
@@ -135,7 +154,10 @@ TEST_F(Pickers, FolderDialogOpensAtTheStartFolder) {
     auto pending = OpenFolderDialog();
     HWND window = WaitForDialog();
     ASSERT_NE(window, nullptr);
-    Pause(std::chrono::milliseconds(500));
+    // The dialog fills its tree after it appears; wait until the start folder
+    // is the selected item before confirming.
+    EXPECT_TRUE(WaitUntil([&] { return SelectedFolderName(window) == folder.filename().wstring(); }))
+        << "selected: " << std::string(SelectedFolderName(window).begin(), SelectedFolderName(window).end());
     EXPECT_EQ(Answer(pending, window, IDOK), folder.wstring());
 }
 

@@ -248,7 +248,7 @@ namespace {
 
 // A bitmap file of the given depth and header fields; the pixel bytes follow
 // any colour table directly, whatever the pixel offset field says.
-struct FileSpec {
+struct FileFields {
     int32_t width = 2;
     int32_t height = 2;
     uint16_t depth = 24;
@@ -262,24 +262,24 @@ void Put(std::vector<unsigned char>& bytes, size_t at, uint32_t value, int size)
         bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
-std::vector<unsigned char> BitmapBytes(const FileSpec& spec,
+std::vector<unsigned char> BitmapBytes(const FileFields& fields,
                                        const std::vector<unsigned char>& table,
                                        const std::vector<unsigned char>& pixels) {
     const size_t pixelsAt = 54 + table.size();
     std::vector<unsigned char> bytes(pixelsAt + pixels.size());
     const uint32_t offset =
-        static_cast<uint32_t>(spec.pixelOffset >= 0 ? spec.pixelOffset : pixelsAt);
+        static_cast<uint32_t>(fields.pixelOffset >= 0 ? fields.pixelOffset : pixelsAt);
     bytes[0] = 'B';
     bytes[1] = 'M';
     Put(bytes, 2, static_cast<uint32_t>(bytes.size()), 4);
     Put(bytes, 10, offset, 4);
     Put(bytes, 14, 40, 4);
-    Put(bytes, 18, static_cast<uint32_t>(spec.width), 4);
-    Put(bytes, 22, static_cast<uint32_t>(spec.height), 4);
+    Put(bytes, 18, static_cast<uint32_t>(fields.width), 4);
+    Put(bytes, 22, static_cast<uint32_t>(fields.height), 4);
     Put(bytes, 26, 1, 2);
-    Put(bytes, 28, spec.depth, 2);
-    Put(bytes, 30, spec.compression, 4);
-    Put(bytes, 46, spec.colours, 4);
+    Put(bytes, 28, fields.depth, 2);
+    Put(bytes, 30, fields.compression, 4);
+    Put(bytes, 46, fields.colours, 4);
     std::copy(table.begin(), table.end(), bytes.begin() + 54);
     std::copy(pixels.begin(), pixels.end(), bytes.begin() + static_cast<std::ptrdiff_t>(pixelsAt));
     return bytes;
@@ -308,6 +308,26 @@ TEST_F(DeviceContext, LoadPictureReadsEightAndThirtyTwoBitFiles) {
     ASSERT_TRUE(image.LoadPicture(thirtyTwoName));
     EXPECT_EQ(image.width, 3);
     EXPECT_EQ(ReadRows(image.hDC, 0, 0, 3, 1, kColours), (Rows{"bgr"}));
+}
+
+TEST_F(DeviceContext, SavePictureKeepsTheResolutionOfTheLastFileRead) {
+    std::vector<unsigned char> bytes =
+        BitmapBytes({}, {}, {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0});
+    Put(bytes, 38, 2835, 4); // 72 pixels per inch, horizontally
+    Put(bytes, 42, 3780, 4); // 96 vertically
+    const std::wstring read = TempFile(L"resolution.bmp");
+    WriteBytes(read, bytes);
+    clsDeviceContext image;
+    image.Create(screen_.Get(), 0, 0);
+    ASSERT_TRUE(image.LoadPicture(read));
+    const std::wstring saved = TempFile(L"resolution_saved.bmp");
+    ASSERT_TRUE(image.SavePicture(saved, 24));
+    const std::vector<unsigned char> written = FileBytes(saved);
+    ASSERT_EQ(written.size(), 70u);
+    EXPECT_EQ(std::vector<unsigned char>(written.begin() + 38, written.begin() + 46),
+              std::vector<unsigned char>(bytes.begin() + 38, bytes.begin() + 46));
+    EXPECT_EQ(std::vector<unsigned char>(written.begin() + 54, written.end()),
+              std::vector<unsigned char>(bytes.begin() + 54, bytes.end()));
 }
 
 TEST_F(DeviceContext, LoadPictureLeavesAnEmptyImageForABrokenFile) {

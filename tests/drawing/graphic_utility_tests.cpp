@@ -141,6 +141,15 @@ TEST_F(GraphicUtility, TransBltLeavesTheDestinationWhereTheSourceHasTheKey) {
     }
 }
 
+TEST_F(GraphicUtility, TransBltWithoutInitGUWorksInTheScreenFormat) {
+    clsGraphicUtility fresh;
+    clsDeviceContext source = Blank(3, 1);
+    PaintRows(source.hDC, {"r#b"}, kPaint);
+    clsDeviceContext destination = Blank(3, 1, RGB(90, 90, 90));
+    fresh.TransBlt(destination.hDC, 0, 0, 3, 1, source.hDC, 0, 0, kKey);
+    EXPECT_EQ(ReadRows(destination.hDC, 0, 0, 3, 1, kPaint), (Rows{"rdb"}));
+}
+
 TEST_F(GraphicUtility, TransFastCopiesEitherHalfOfThePreparedImage) {
     clsDeviceContext pictures = Blank(6, 2);
     PaintRows(pictures.hDC, {"r##bb#", "#rr#b#"}, kPaint);

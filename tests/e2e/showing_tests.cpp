@@ -1,7 +1,6 @@
 // The window coming and going: tray icon, tray menu, hot key, close box, pin.
 
-#include "fixtures.h"
-#include "launcher.h"
+#include "launcher_test.h"
 #include "menu_probe.h"
 #include "screen.h"
 
@@ -11,26 +10,12 @@ using namespace e2e;
 
 namespace {
 
-class Showing : public ::testing::Test {
+class Showing : public LauncherTest {
 protected:
-    // Starts with a saved settings file holding these [Settings] lines.
-    void StartWith(const std::wstring& settingsLines) {
-        folder.WriteText(L"Kobachi.ini", SavedSettings(settingsLines));
-        launcher.StartAndDismissGreeting();
-    }
-    void TearDown() override {
-        if (launcher.IsRunning()) {
-            EXPECT_TRUE(launcher.QuitThroughTrayMenu());
-        }
-    }
-
     bool IsForeground() { return GetForegroundWindow() == launcher.MainWindow(); }
     bool WaitShown(bool shown) {
         return WaitUntil([&] { return launcher.IsShown() == shown; }, 5s);
     }
-
-    InstallFolder folder;
-    Launcher launcher{folder};
 };
 
 } // namespace

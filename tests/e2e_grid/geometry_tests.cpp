@@ -1,7 +1,7 @@
 // The window's size follows the grid; dragging its border changes the grid by
 // whole cells.
 
-#include "fixtures.h"
+#include "launcher_test.h"
 #include "grid_window.h"
 
 #include <gtest/gtest.h>
@@ -11,17 +11,8 @@ using namespace grid;
 
 namespace {
 
-class Geometry : public ::testing::Test {
+class Geometry : public LauncherTest {
 protected:
-    void StartWith(const std::wstring& settingsLines) {
-        folder.WriteText(L"Kobachi.ini", SavedSettings(settingsLines));
-        launcher.StartAndDismissGreeting();
-    }
-    void TearDown() override {
-        if (launcher.IsRunning()) {
-            EXPECT_TRUE(launcher.QuitThroughTrayMenu());
-        }
-    }
     SIZE OuterSize() {
         RECT r = launcher.WindowBounds();
         return {r.right - r.left, r.bottom - r.top};
@@ -42,9 +33,6 @@ protected:
         PressMouse(false);
         Pause(std::chrono::milliseconds(400));
     }
-
-    InstallFolder folder;
-    Launcher launcher{folder};
 };
 
 } // namespace

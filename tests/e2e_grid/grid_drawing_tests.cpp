@@ -1,7 +1,7 @@
 // What the grid shows: buttons drawn from the icon cache, the missing-target
 // picture, empty slots, and the cache strip files.
 
-#include "fixtures.h"
+#include "launcher_test.h"
 #include "grid_window.h"
 
 #include <gtest/gtest.h>
@@ -16,20 +16,13 @@ const COLORREF Shadow = GetSysColor(COLOR_BTNSHADOW);
 const COLORREF DarkShadow = GetSysColor(COLOR_3DDKSHADOW);
 const COLORREF MissingRed = RGB(220, 0, 0);
 
-class GridDrawing : public ::testing::Test {
+class GridDrawing : public LauncherTest {
 protected:
     void StartWith(const std::wstring& settingsLines, const std::wstring& shellData) {
-        folder.WriteText(L"Kobachi.ini", SavedSettings(settingsLines));
-        folder.WriteText(L"ShellData.ini", shellData);
-        launcher.StartAndDismissGreeting();
+        LauncherTest::StartWith(settingsLines, shellData.empty() ? L"\n" : shellData);
         parts = FindParts(launcher.MainWindow());
         ASSERT_NE(parts.grid, nullptr);
         Pause(std::chrono::milliseconds(300));
-    }
-    void TearDown() override {
-        if (launcher.IsRunning()) {
-            EXPECT_TRUE(launcher.QuitThroughTrayMenu());
-        }
     }
     // Pixels of the icon area of a cell that differ from the button face.
     int IconPixels(int column, int row) {
@@ -49,8 +42,6 @@ protected:
         return count;
     }
 
-    InstallFolder folder;
-    Launcher launcher{folder};
     MainParts parts;
 };
 

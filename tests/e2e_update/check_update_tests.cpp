@@ -101,6 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
                    &LatestText,
                    L"アプデート",
                    {IDOK}},
+        AnswerCase{"NoVersionFieldOffersNothing",
+                   L"ABC#SRC=http://127.0.0.1/a.lzh##",
+                   &LatestText,
+                   L"アプデート",
+                   {IDOK}},
         AnswerCase{"FieldsAfterTheEmptyOneAreNotRead",
                    L"ABC#VER=" + RunningVersion() + L"##VER=1.21##",
                    &LatestText,
@@ -152,6 +157,8 @@ TEST_F(CheckUpdate, YesStartsTheUpdaterOnlineAndQuitsWithTheSettingsSaved) {
     EXPECT_EQ(starts[0].arguments, L"/online");
     EXPECT_EQ(_wcsicmp(starts[0].currentFolder.c_str(), folder.PathOf(L"update").c_str()), 0)
         << starts[0].currentFolder;
-    EXPECT_EQ(folder.IniValue(L"Kobachi.ini", L"Settings", L"ButtonX"), L"5")
+    // The fixture's CopyRight=x is replaced only by the shut-down's save.
+    EXPECT_NE(folder.IniValue(L"Kobachi.ini", L"Kobachi", L"CopyRight"), L"x");
+    EXPECT_EQ(folder.IniValue(L"Kobachi.ini", L"Settings", L"UseHotkey"), L"0")
         << "the normal shut-down saved the settings";
 }

@@ -285,6 +285,21 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileInfoCase{"BodyLargerThanItsSize", L"1.21", nullptr, -10}),
     [](const auto& param) { return std::string(param.param.name); });
 
+TEST_F(Updater, ArchiveEntriesThatClimbOutAreNotUnpacked) {
+    ServeUpdate(MakeLzhArchive({{"update.uds", Script({L"UPDATE ok.txt"})},
+                                {"ok.txt", "ok"},
+                                {"../../escaped.txt", "evil"},
+                                {"../escaped.txt", "evil"}}));
+    UpdaterProcess updater(folder, L"/online");
+    MessageBoxInfo done = ExpectBox(updater, L"アップデートが完了しました。",
+                                    L"オンラインアップデート", false, {IDOK});
+    EXPECT_EQ(folder.ReadBytes(L"ok.txt"), "ok");
+    EXPECT_FALSE(folder.Exists(L"update\escaped.txt"));
+    EXPECT_FALSE(folder.Exists(L"escaped.txt"));
+    AnswerAndWaitUntilGone(done, IDOK);
+    EXPECT_TRUE(updater.WaitForExit());
+}
+
 TEST_F(Updater, MissingLibraryStopsWithAMessage) {
     for (const wchar_t* library : {L"irf.dll", L"UnLHA32.dll"}) {
         SCOPED_TRACE(library);

@@ -115,6 +115,19 @@ TEST(ProgressBar, BarKeepsItsPictureWhenRepainted) {
     EXPECT_EQ(Measure(host.picture).filled, 72 * Width / 100);
 }
 
+TEST(ProgressBar, BindingAgainMovesTheBarToTheNewPicture) {
+    Host first;
+    Host second;
+    clsProgressBar bar;
+    bar.PgbPicture(first.picture);
+    bar.SetPersent(30);
+    bar.PgbPicture(second.picture);
+    bar.SetPersent(60);
+    EXPECT_EQ(bar.PgbPicture(), &second.picture);
+    EXPECT_EQ(Measure(first.picture).filled, 30 * Width / 100);
+    EXPECT_EQ(Measure(second.picture).filled, 60 * Width / 100);
+}
+
 TEST(ProgressBar, UnboundBarIgnoresValues) {
     clsProgressBar bar;
     bar.SetPersent(50);

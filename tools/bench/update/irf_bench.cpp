@@ -1,8 +1,8 @@
 // Time of a download through irf.dll with the updater's calling pattern
 // (blocks of 1024 bytes, pending messages let run after each block).
-// Usage: kobachi_irf_bench.exe <url> <local file> [runs] [nopump]; prints the
+// Usage: kobachi_irf_bench.exe <url> <local file> [runs] [nopump|ask]; prints the
 // seconds and bytes of each run. "nopump" leaves the message pump out, to
-// show what irf.dll itself takes.
+// show what irf.dll itself takes; "ask" looks at the queue status first.
 
 #include "irf_library.h"
 
@@ -19,7 +19,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
-    bool pump = !(argc > 4 && std::string(argv[4]) == "nopump");
+    std::string mode = argc > 4 ? argv[4] : "";
+    bool pump = mode != "nopump";
+    bool askFirst = mode == "ask"; // look at the queue status before taking messages
     wchar_t self[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     std::wstring folder = self;
@@ -37,6 +39,8 @@ int main(int argc, char** argv) {
         for (; n > 0; n = irf.SaveInternetFileNext()) {
             total += n;
             MSG pending;
+            if (askFirst && HIWORD(GetQueueStatus(QS_ALLINPUT)) == 0)
+                continue;
             while (pump && PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE))
                 DispatchMessageW(&pending);
         }

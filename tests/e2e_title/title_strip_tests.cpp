@@ -1,0 +1,163 @@
+// The page arrows, the pin and the keys that switch pages.
+
+#include "fixtures.h"
+#include "screen.h"
+#include "title_session.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace e2e;
+using title::Session;
+
+namespace {
+
+bool SamePixels(const ScreenCapture& a, const ScreenCapture& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.At(x, y) != b.At(x, y))
+                return false;
+    return true;
+}
+
+ScreenCapture Capture(HWND control) {
+    return ScreenCapture(grid::ScreenRect(control));
+}
+
+// Moves the pointer and waits until it is there (within the pixel that the
+// absolute input coordinates round to), so that a button pressed or released
+// next happens at the new place.
+void MovePointer(POINT point) {
+    MoveMouseTo(point);
+    WaitUntil([&] {
+        POINT now = {};
+        GetCursorPos(&now);
+        return std::abs(now.x - point.x) <= 1 && std::abs(now.y - point.y) <= 1;
+    });
+}
+
+class TitleStrip : public ::testing::Test {
+protected:
+    InstallFolder folder;
+};
+
+struct KeyStep {
+    std::vector<WORD> keys;
+    int position; // shown afterwards
+};
+
+// Sends each step's keys to the window's background control and checks the
+// page shown afterwards.
+void RunKeys(Session& session, const std::vector<KeyStep>& steps) {
+    for (const KeyStep& step : steps) {
+        Click(session.Background());
+        PressKeys(step.keys);
+        EXPECT_EQ(session.ShownPosition(), step.position)
+            << "after key " << step.keys.back() << (step.keys.size() > 1 ? " with shift" : "");
+    }
+}
+
+} // namespace
+
+TEST_F(TitleStrip, TheArrowsWrapAndActOnlyOnAReleaseOverThePressedHalf) {
+    Session session(folder, SavedSettings(L"PageNum=3\n"));
+    HWND arrows = session.Parts().arrows;
+    SIZE size = grid::ClientSize(arrows);
+    POINT left = Session::At(arrows, 8, size.cy / 2);
+    POINT right = Session::At(arrows, 24, size.cy / 2);
+
+    Click(left);
+    EXPECT_EQ(session.ShownPosition(), 2) << "left of the first page";
+    Click(right);
+    EXPECT_EQ(session.ShownPosition(), 0) << "right of the last page";
+    Click(right);
+    EXPECT_EQ(session.ShownPosition(), 1);
+
+    ScreenCapture raised = Capture(arrows);
+    MovePointer(left);
+    PressMouse(true);
+    MovePointer(right);
+    PressMouse(false);
+    EXPECT_EQ(session.ShownPosition(), 1) << "pressed left, released over right";
+    EXPECT_TRUE(SamePixels(Capture(arrows), raised)) << "both arrows are drawn raised again";
+}
+
+TEST_F(TitleStrip, ShortcutCharactersJumpToTheLastMatchAfterThePageShown) {
+    Session session(folder, SavedSettings(L"PageNum=5\nUsePageShortcut=1\n") +
+                                L"[PageShortcut]\n00=x\n01=a\n02=Q\n03=a\n04=z\n");
+    RunKeys(session, {
+                         {{'A'}, 3},
+                         {{'A'}, 1},
+                         {{'A'}, 3},
+                         {{VK_SHIFT, 'A'}, 1}, // an upper-case A finds the shortcut a
+                         {{'Q'}, 2},           // a lower-case q finds the shortcut Q
+                         {{'Q'}, 2},           // the page shown is no candidate
+                         {{'M'}, 2},
+                         {{VK_LEFT}, 1},
+                         {{VK_LEFT}, 0},
+                         {{VK_LEFT}, 4},
+                         {{VK_RIGHT}, 0},
+                     });
+}
+
+TEST_F(TitleStrip, WithoutPageShortcutsOnlyTheArrowKeysSwitchPages) {
+    Session session(folder, SavedSettings(L"PageNum=5\nUsePageShortcut=0\n") +
+                                L"[PageShortcut]\n00=x\n01=a\n02=b\n03=a\n04=z\n");
+    RunKeys(session, {
+                         {{'A'}, 0},
+                         {{'B'}, 0},
+                         {{VK_RIGHT}, 1},
+                         {{'A'}, 1},
+                         {{VK_F1}, 1},
+                         {{VK_LEFT}, 0},
+                         {{VK_LEFT}, 4},
+                     });
+}
+
+TEST_F(TitleStrip, ThePinTogglesTheTopmostStateOnAReleaseOverItself) {
+    // Wine keeps an owned window directly above its owner: were the launcher's
+    // hidden owner window the first ordinary window below the topmost ones,
+    // unpinning would leave the window among them. Any desktop has some
+    // ordinary window of another program; this one stands in for it.
+    Session session(folder, SavedSettings());
+    HWND ordinary = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"other", WS_POPUP, 0, 0, 8, 8,
+                                    nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(ordinary, SW_SHOWNOACTIVATE);
+    HWND pin = session.Parts().pin;
+    HWND main = session.Program().MainWindow();
+    // The pin as it looks with the pointer away, once all input sent is handled.
+    auto settledPin = [&] {
+        MovePointer(session.Background());
+        session.ShownPosition();
+        return Capture(pin);
+    };
+    ScreenCapture unpinned = settledPin();
+    ASSERT_FALSE(IsTopmost(main));
+
+    Click(Session::Centre(pin));
+    ScreenCapture pinned = settledPin();
+    EXPECT_TRUE(IsTopmost(main));
+    EXPECT_FALSE(SamePixels(pinned, unpinned)) << "the pinned picture";
+
+    Click(Session::Centre(pin));
+    EXPECT_TRUE(SamePixels(settledPin(), unpinned)) << "back to the unpinned picture";
+    EXPECT_FALSE(IsTopmost(main));
+
+    MovePointer(Session::Centre(pin));
+    PressMouse(true);
+    MovePointer(session.Background());
+    PressMouse(false);
+    EXPECT_TRUE(SamePixels(settledPin(), unpinned)) << "released outside: drawn plain, unchanged";
+    EXPECT_FALSE(IsTopmost(main));
+
+    MovePointer(Session::Centre(pin));
+    session.ShownPosition();
+    EXPECT_FALSE(SamePixels(Capture(pin), unpinned)) << "the hover frame comes back";
+
+    ASSERT_TRUE(session.Program().QuitThroughTrayMenu());
+    EXPECT_EQ(session.Setting(L"Settings", L"TopWindowFlag"), L"0");
+    DestroyWindow(ordinary);
+}
