@@ -31,6 +31,7 @@ protected:
         for (int step = 1; step <= 8; ++step)
             MoveMouseTo({grip.x + (r.left + outerWidth - r.right) * step / 8, grip.y});
         PressMouse(false);
+        WaitUntil([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0; });
         Pause(std::chrono::milliseconds(400));
     }
 };

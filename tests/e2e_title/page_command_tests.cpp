@@ -155,11 +155,14 @@ TEST_F(PageCommands, MovesRewriteEveryPositionAndShortcutsTravelWithTheirPages) 
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(1, static_cast<char>(step.key)));
         session.ChoosePageSetting(step.key);
-        ASSERT_TRUE(WaitUntil(
-            [&] { return session.Setting(L"PageIndex", TwoDigits(step.position)) == L"02"; }));
         Texts index;
         for (int id : step.ids)
             index.push_back(TwoDigits(id));
+        // The list is written key by key; wait until the whole of it is there.
+        ASSERT_TRUE(WaitUntil([&] {
+            return PositionValues(session, L"PageIndex", 9) == index &&
+                   PositionValues(session, L"PageShortcut", 9) == step.shortcuts;
+        })) << "the list never reached its expected state";
         EXPECT_EQ(PositionValues(session, L"PageIndex", 9), index);
         EXPECT_EQ(PositionValues(session, L"PageShortcut", 9), step.shortcuts);
         auto menu = session.PageMenu();

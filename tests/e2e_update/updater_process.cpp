@@ -53,12 +53,13 @@ HWND UpdaterProcess::MainWindow(Duration timeout) const {
 }
 
 std::optional<MessageBoxInfo> UpdaterProcess::WaitForMessageBox(Duration timeout) const {
-    // A box can be found while it is still being filled in: wait for its text
-    // and buttons too.
+    // A box can be found while it is still being filled in: wait for its
+    // title, text and buttons too.
     MessageBoxInfo info;
     bool complete = WaitUntil(
         [&] {
-            return FindMessageBox(ProcessId(), info) && !info.text.empty() && !info.buttons.empty();
+            return FindMessageBox(ProcessId(), info) && !info.title.empty() && !info.text.empty() &&
+                   !info.buttons.empty();
         },
         timeout);
     if (complete)

@@ -111,18 +111,26 @@ bool Launcher::TrayIconExists() {
     return Shell_NotifyIconW(NIM_MODIFY, &probe) != FALSE;
 }
 
-HWND Launcher::OpenTrayMenu() {
+HWND Launcher::OpenTrayMenu(Duration timeout) {
     TrayMouse(WM_RBUTTONDOWN);
     HWND menu = nullptr;
-    WaitUntil([&] { return (menu = OpenPopupMenuWindow()) != nullptr; });
+    WaitUntil([&] { return (menu = OpenPopupMenuWindow()) != nullptr; }, timeout);
     return menu;
 }
 
 bool Launcher::QuitThroughTrayMenu() {
-    if (!OpenTrayMenu())
-        return false;
-    TypeKey('X');
-    return WaitForExit();
+    // A busy desktop may swallow the first attempt (a drag still ending, a
+    // menu of the test's own still closing): cancel whatever is open and try
+    // again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (OpenTrayMenu(5s)) {
+            TypeKey('X');
+            if (WaitForExit())
+                return true;
+        }
+        TypeKey(VK_ESCAPE);
+    }
+    return false;
 }
 
 void Launcher::EndSession() {

@@ -46,7 +46,7 @@ public:
     bool TrayIconExists();
 
     // Opens the tray menu by a right press on the icon; returns the menu window.
-    HWND OpenTrayMenu();
+    HWND OpenTrayMenu(Duration timeout = DefaultTimeout);
     // The quit command of the tray menu; waits for the program to end.
     bool QuitThroughTrayMenu();
     // What Windows sends at log-off or shut-down.
