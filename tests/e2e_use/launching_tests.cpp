@@ -102,12 +102,12 @@ TEST_F(Launching, PressOnOneCellAndReleaseOnAnotherRunsNothingAndRaisesBoth) {
     ScreenCapture raised = grid::CaptureCell(parts.grid, 0, 0);
     COLORREF raisedCorner = raised.At(1, 1);
 
-    MoveMouseTo(CellCentre(0, 0));
+    PointTo(CellCentre(0, 0));
     PressMouse(true);
     ASSERT_TRUE(WaitUntil([&] {
         return grid::CaptureCell(parts.grid, 0, 0).At(1, 1) != raisedCorner;
     })) << "the pressed look";
-    MoveMouseTo(CellCentre(1, 0));
+    PointTo(CellCentre(1, 0));
     PressMouse(false);
 
     EXPECT_TRUE(

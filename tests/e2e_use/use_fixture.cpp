@@ -111,6 +111,15 @@ POINT UseTest::CellCentre(int column, int row) const {
     return point;
 }
 
+void UseTest::PointTo(POINT screenPoint) const {
+    MoveMouseTo(screenPoint);
+    EXPECT_TRUE(WaitUntil([&] {
+        POINT pointer = {};
+        GetCursorPos(&pointer);
+        return pointer.x == screenPoint.x && pointer.y == screenPoint.y;
+    }));
+}
+
 void UseTest::ClickCell(int column, int row, bool rightButton) {
     Click(CellCentre(column, row), rightButton);
 }

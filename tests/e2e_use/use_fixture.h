@@ -42,6 +42,9 @@ protected:
 
     POINT CellCentre(int column, int row) const;
     void ClickCell(int column, int row, bool rightButton = false);
+    // Moves the pointer and waits until it is there, so that a press that
+    // follows lands on the cell and not where the pointer was before.
+    void PointTo(POINT screenPoint) const;
     // Right-clicks the cell and reads the button menu that opens.
     std::vector<e2e::ProbedMenuItem> OpenButtonMenu(int column, int row);
     // Chooses an item of the open menu by its access letter.
