@@ -2,7 +2,11 @@
 // The launcher's main window: the grid of buttons on named pages, shown and
 // hidden from the tray icon and the hot key. The class is split by concern:
 // frm_main.cpp (life cycle, showing and hiding, messages), frm_main_layout.cpp
-// (geometry), frm_main_drawing.cpp (the grid and the title strip).
+// (geometry), frm_main_drawing.cpp (the grid and the title strip),
+// frm_main_pointer.cpp (the pointer on the grid), frm_main_title_strip.cpp,
+// frm_main_pages.cpp and frm_main_page_commands.cpp (the title strip and the
+// page commands), frm_main_keys.cpp, core/button_commands.cpp (registering,
+// the button clipboard) and update_check/check_update.cpp.
 
 #include "device_context.h"
 #include "get_icon.h"
@@ -178,6 +182,8 @@ private:
     bool SettingsPressed = false;
     bool PinPressed = false;
     bool PinHover = false;
+
+    // Life cycle, showing and hiding (frm_main.cpp).
     void OnTrayCallback(UINT mouseMessage);
     void OnResized();
     void ShowTrayMenu();
