@@ -1,18 +1,11 @@
 #include "update_information.h"
 
+#include "ascii_text.h"
+
 #include <cwctype>
 #include <limits>
 
 namespace {
-
-std::wstring UpperAscii(std::wstring_view text) {
-    std::wstring upper(text);
-    for (wchar_t& c : upper) {
-        if (c >= L'a' && c <= L'z')
-            c = static_cast<wchar_t>(c - L'a' + L'A');
-    }
-    return upper;
-}
 
 // Everything after the first "=", or the whole field when it has none.
 std::wstring FieldValue(const std::wstring& field) {

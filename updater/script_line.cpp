@@ -1,18 +1,11 @@
 #include "script_line.h"
 
+#include "ascii_text.h"
+
 #include <array>
 #include <vector>
 
 namespace {
-
-std::wstring UpperAscii(std::wstring_view text) {
-    std::wstring upper(text);
-    for (wchar_t& c : upper) {
-        if (c >= L'a' && c <= L'z')
-            c = static_cast<wchar_t>(c - L'a' + L'A');
-    }
-    return upper;
-}
 
 ScriptKeyword KeywordOf(std::wstring_view word) {
     std::wstring upper = UpperAscii(word);

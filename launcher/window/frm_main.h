@@ -122,7 +122,7 @@ private:
     void BackgroundMouseMove();
     void RunButton(const ShellData& record);
     void ShowButtonMenu();
-    void CreateGridTooltip();
+    HWND CreateTooltip(const clsPictureBox& control, const wchar_t* text);
     void SetGridTooltip(const std::wstring& text);
 
     struct Cell {

@@ -97,6 +97,21 @@ void frmMain::CreateDrawingResources() {
     LoadPictures();
 }
 
+// A tooltip window showing `text` while the pointer rests on `control`.
+HWND frmMain::CreateTooltip(const clsPictureBox& control, const wchar_t* text) {
+    HWND tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                   WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
+                                   ProgramInstance(), nullptr);
+    TTTOOLINFOW tool = {sizeof tool};
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = Handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(control.Handle());
+    tool.lpszText = const_cast<wchar_t*>(text);
+    SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    return tooltip;
+}
+
 void frmMain::CreateControls() {
     int g = GridWidth();
     int h = GridHeight();
@@ -107,16 +122,8 @@ void frmMain::CreateControls() {
     Pic5.Create(Pic2.Handle(), this, g - 18, 4, 20, 20);
     Pic1.Create(Pic2.Handle(), this, 2, 28, g, h);
 
-    pinTooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  Handle(), nullptr, ProgramInstance(), nullptr);
-    TTTOOLINFOW tool = {sizeof tool};
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = Handle();
-    tool.uId = reinterpret_cast<UINT_PTR>(Pic5.Handle());
-    tool.lpszText = const_cast<wchar_t*>(L"常に前に表示");
-    SendMessageW(pinTooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    CreateGridTooltip();
+    pinTooltip_ = CreateTooltip(Pic5, L"常に前に表示");
+    gridTooltip_ = CreateTooltip(Pic1, L"");
     dropTarget_ = std::make_unique<clsGridDropTarget>(
         Pic1.Handle(), [this](POINT point, const std::wstring& path) { DropFiles(point, path); });
     dropTarget_->Register();

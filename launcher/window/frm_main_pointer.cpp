@@ -107,19 +107,6 @@ void frmMain::BackgroundMouseMove() {
     }
 }
 
-void frmMain::CreateGridTooltip() {
-    gridTooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                   WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
-                                   ProgramInstance(), nullptr);
-    TTTOOLINFOW tool = {sizeof tool};
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = Handle();
-    tool.uId = reinterpret_cast<UINT_PTR>(Pic1.Handle());
-    tool.lpszText = const_cast<wchar_t*>(L"");
-    SendMessageW(gridTooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-}
-
 void frmMain::SetGridTooltip(const std::wstring& text) {
     TTTOOLINFOW tool = {sizeof tool};
     tool.hwnd = Handle();
