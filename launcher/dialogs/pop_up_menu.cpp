@@ -1,7 +1,5 @@
 #include "pop_up_menu.h"
 
-#include "frm_main.h"
-
 #include <iterator>
 
 namespace {
@@ -82,63 +80,10 @@ HMENU frmPopUpMenu::Menu(HolderMenu which) const {
     return GetSubMenu(menuBar_.Get(), static_cast<int>(which));
 }
 
-void frmPopUpMenu::PopUp(HolderMenu which, HWND owner, POINT screenPoint) {
+UINT frmPopUpMenu::PopUp(HolderMenu which, HWND owner, POINT screenPoint) {
     UINT command = TrackPopupMenu(Menu(which), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN,
                                   screenPoint.x, screenPoint.y, 0, owner, nullptr);
     // Lets the menu close properly when the owner is not a visible window.
     PostMessageW(owner, WM_NULL, 0, 0);
-    if (command)
-        RunCommand(command);
-}
-
-void frmPopUpMenu::RunCommand(UINT command) {
-    frmMain& main = MainForm();
-    switch (command) {
-    case CmdCut:
-        main.menuCutClick();
-        break;
-    case CmdCopy:
-        main.menuCopyClick();
-        break;
-    case CmdPaste:
-        main.menuPasteClick();
-        break;
-    case CmdDelete:
-        main.menuDeleteClick();
-        break;
-    case CmdFileNew:
-        main.menuFileNewClick();
-        break;
-    case CmdFolderNew:
-        main.menuFolderNewClick();
-        break;
-    case CmdStringNew:
-        main.menuStringNewClick();
-        break;
-    case CmdProperty:
-        main.menuPropertyClick();
-        break;
-    case CmdVisible:
-        main.menuVisibleClick();
-        break;
-    case CmdEnd:
-        main.menuEndClick();
-        break;
-    case CmdSettings:
-        main.SettingsShow();
-        break;
-    case CmdUpData:
-        main.CheckUpdate();
-        break;
-    default:
-        break; // the page and icon menus of the holder have no actions
-    }
-}
-
-LRESULT frmPopUpMenu::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND && HIWORD(wParam) == 0) {
-        RunCommand(LOWORD(wParam));
-        return 0;
-    }
-    return Default(message, wParam, lParam);
+    return command;
 }

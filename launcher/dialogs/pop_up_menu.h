@@ -1,7 +1,8 @@
 #pragma once
-// The hidden holder of the launcher's context menus: the button menu of a grid
-// cell and the tray menu, plus two menus that are kept but never popped up.
-// Each item forwards to one command of the main window.
+// The hidden holder of the launcher's context menus: the page menu, the button
+// menu of a grid cell, the icon menu of the property dialog and the tray menu.
+// It knows nothing of the windows that use them: a pop-up returns the command
+// chosen and the caller acts on it.
 
 #include "scoped_handle.h"
 #include "window_base.h"
@@ -46,12 +47,10 @@ public:
     HMENU menuPopUp() const { return Menu(HolderMenu::PopUp); }
 
     // Pops up a menu over `owner` (which must be in the foreground so that the
-    // menu closes when the user clicks elsewhere) and runs the chosen item.
-    void PopUp(HolderMenu which, HWND owner, POINT screenPoint);
-    void RunCommand(UINT command);
+    // menu closes when the user clicks elsewhere); returns the command chosen,
+    // 0 when the menu was dismissed.
+    UINT PopUp(HolderMenu which, HWND owner, POINT screenPoint);
 
 private:
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-
     ScopedMenu menuBar_;
 };

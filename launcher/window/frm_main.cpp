@@ -249,7 +249,50 @@ void frmMain::ShowTrayMenu() {
     }
     POINT pointer = {};
     GetCursorPos(&pointer);
-    PopUpMenu.PopUp(HolderMenu::Tray, Handle(), pointer);
+    RunMenuCommand(PopUpMenu.PopUp(HolderMenu::Tray, Handle(), pointer));
+}
+
+void frmMain::RunMenuCommand(UINT command) {
+    switch (command) {
+    case CmdCut:
+        menuCutClick();
+        break;
+    case CmdCopy:
+        menuCopyClick();
+        break;
+    case CmdPaste:
+        menuPasteClick();
+        break;
+    case CmdDelete:
+        menuDeleteClick();
+        break;
+    case CmdFileNew:
+        menuFileNewClick();
+        break;
+    case CmdFolderNew:
+        menuFolderNewClick();
+        break;
+    case CmdStringNew:
+        menuStringNewClick();
+        break;
+    case CmdProperty:
+        menuPropertyClick();
+        break;
+    case CmdVisible:
+        menuVisibleClick();
+        break;
+    case CmdEnd:
+        menuEndClick();
+        break;
+    case CmdSettings:
+        SettingsShow();
+        break;
+    case CmdUpData:
+        CheckUpdate();
+        break;
+    default:
+        break; // dismissed
+    }
 }
 
 void frmMain::OnMouseMove(int x, int /*y*/) {

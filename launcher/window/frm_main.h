@@ -187,6 +187,8 @@ private:
     void OnTrayCallback(UINT mouseMessage);
     void OnResized();
     void ShowTrayMenu();
+    // Runs the command chosen in the button menu or the tray menu.
+    void RunMenuCommand(UINT command);
     void ToggleShown();
     void ShowAndActivate();
     void LoadPageList();

@@ -92,7 +92,7 @@ void frmMain::ShowButtonMenu() {
     EnableMenuItem(menu, CmdPaste, MF_BYCOMMAND | (pasteable ? MF_ENABLED : MF_GRAYED));
     POINT pointer = {};
     GetCursorPos(&pointer);
-    PopUpMenu.PopUp(HolderMenu::ButtonMenu, Handle(), pointer);
+    RunMenuCommand(PopUpMenu.PopUp(HolderMenu::ButtonMenu, Handle(), pointer));
 }
 
 void frmMain::BackgroundMouseMove() {
