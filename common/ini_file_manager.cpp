@@ -1,91 +1,362 @@
 #include "ini_file_manager.h"
 
 #include "ansi_text.h"
+#include "ini_document.h"
+#include "scoped_handle.h"
 
 #include <windows.h>
 
-#include <string_view>
+#include <algorithm>
 
 namespace {
 
-// The profile routines take a null pointer, not an empty string, for "no key"
-// or "no value"; an empty std::string must still be passed as "".
-const char* Arg(const std::string& bytes) {
-    return bytes.c_str();
+// Larger files are not read: a 32-bit process could not hold them twice.
+constexpr ULONGLONG LargestFile = 512ull << 20;
+
+const IniDocument::LeadBytes& SystemLeadBytes() {
+    static const IniDocument::LeadBytes table = [] {
+        IniDocument::LeadBytes lead = {};
+        for (int b = 0; b < 256; ++b)
+            lead[static_cast<size_t>(b)] = IsDBCSLeadByte(static_cast<BYTE>(b)) != FALSE;
+        return lead;
+    }();
+    return table;
 }
 
-// A name list is NUL-separated and ends with two NULs; text after the first
-// pair is stale buffer contents.
-std::string_view NameListBytes(const char* buffer, size_t capacity) {
-    for (size_t i = 0; i + 1 < capacity; ++i) {
-        if (buffer[i] == '\0' && buffer[i + 1] == '\0')
-            return std::string_view(buffer, i);
+// What tells one state of a file from another.
+struct FileIdentity {
+    bool exists = false;
+    DWORD volume = 0;
+    DWORD indexHigh = 0;
+    DWORD indexLow = 0;
+    ULONGLONG size = 0;
+    FILETIME written = {};
+
+    bool operator==(const FileIdentity& other) const {
+        return exists == other.exists && volume == other.volume && indexHigh == other.indexHigh &&
+               indexLow == other.indexLow && size == other.size &&
+               CompareFileTime(&written, &other.written) == 0;
     }
-    return std::string_view(buffer, capacity);
+};
+
+FileIdentity IdentityOf(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION info = {};
+    FileIdentity identity;
+    if (!GetFileInformationByHandle(file, &info))
+        return identity;
+    identity.exists = true;
+    identity.volume = info.dwVolumeSerialNumber;
+    identity.indexHigh = info.nFileIndexHigh;
+    identity.indexLow = info.nFileIndexLow;
+    identity.size = (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    identity.written = info.ftLastWriteTime;
+    return identity;
 }
 
-std::wstring TrimSpaces(const std::wstring& text) {
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Asking for attributes only passes any sharing another program asked for.
+FileIdentity IdentityOf(const std::wstring& path) {
+    ScopedFileHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return file ? IdentityOf(file.Get()) : FileIdentity();
+}
+
+bool IsMissing(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+// Reads the whole file; the error code when it cannot be read.
+DWORD ReadWhole(const std::wstring& path, std::string& bytes, FileIdentity& identity) {
+    ScopedFileHandle file(CreateFileW(path.c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file)
+        return GetLastError();
+    identity = IdentityOf(file.Get());
+    if (identity.size > LargestFile)
+        return ERROR_FILE_TOO_LARGE;
+    bytes.resize(static_cast<size_t>(identity.size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
+        DWORD read = 0;
+        if (!ReadFile(file.Get(), bytes.data() + done, chunk, &read, nullptr))
+            return GetLastError();
+        if (read == 0)
+            break; // the file shrank while it was read
+        done += read;
+    }
+    bytes.resize(done);
+    return ERROR_SUCCESS;
+}
+
+DWORD WriteAndFlush(const std::wstring& path, const std::string& bytes, DWORD attributes) {
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL); // a leftover read-only copy
+    ScopedFileHandle file(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
+    if (!file)
+        return GetLastError();
+    size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
+        DWORD written = 0;
+        if (!WriteFile(file.Get(), bytes.data() + done, chunk, &written, nullptr) ||
+            written != chunk)
+            return GetLastError() ? GetLastError() : ERROR_DISK_FULL;
+        done += written;
+    }
+    if (!FlushFileBuffers(file.Get()))
+        return GetLastError();
+    return ERROR_SUCCESS;
+}
+
+// The file before this save becomes the backup, unless it is empty: an empty
+// file is no state worth going back to, and the backup may be the last good one.
+void KeepAsBackup(const std::wstring& path, const std::wstring& backup, ULONGLONG size) {
+    if (size == 0)
+        return;
+    SetFileAttributesW(backup.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(backup.c_str());
+    // A second name for the old contents costs no copy; where the file system
+    // has no links, a copy. Without a backup the save still goes ahead.
+    if (!CreateHardLinkW(backup.c_str(), path.c_str(), nullptr))
+        CopyFileW(path.c_str(), backup.c_str(), FALSE);
+}
+
+// Puts `bytes` in the file's place in one step; the error code when it cannot.
+DWORD ReplaceContents(const std::wstring& path, const std::wstring& temporary,
+                      const std::wstring& backup, const std::string& bytes) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    ULONGLONG size = 0;
+    if (exists) {
+        // Windows refuses to replace a read-only file; Wine running as root
+        // would not, so the attribute is respected here.
+        if (attributes & FILE_ATTRIBUTE_READONLY)
+            return ERROR_ACCESS_DENIED;
+        // A program that holds the file open without write sharing keeps it.
+        ScopedFileHandle probe(
+            CreateFileW(path.c_str(), GENERIC_WRITE, ShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!probe)
+            return GetLastError();
+        size = IdentityOf(probe.Get()).size;
+    }
+    const DWORD kept =
+        exists
+            ? attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE)
+            : 0;
+    DWORD error = WriteAndFlush(temporary, bytes, kept ? kept : FILE_ATTRIBUTE_NORMAL);
+    if (error) {
+        DeleteFileW(temporary.c_str());
+        return error;
+    }
+    if (exists && !backup.empty())
+        KeepAsBackup(path, backup, size);
+    if (!MoveFileExW(temporary.c_str(), path.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        error = GetLastError();
+        DeleteFileW(temporary.c_str());
+        return error;
+    }
+    return ERROR_SUCCESS;
+}
+
+// The profile routines gave a list as names ended by NUL; callers trimmed
+// blanks from the ends of the whole list, not from each name.
+std::vector<std::wstring> NameList(const std::vector<std::string>& names) {
+    std::string joined;
+    for (const std::string& name : names) {
+        if (!joined.empty())
+            joined += '\0';
+        joined += name;
+    }
+    std::wstring text = FromAnsi(joined);
     size_t first = text.find_first_not_of(L' ');
+    std::vector<std::wstring> list;
     if (first == std::wstring::npos)
-        return {};
-    size_t last = text.find_last_not_of(L' ');
-    return text.substr(first, last - first + 1);
-}
-
-std::vector<std::wstring> SplitAtNul(const std::wstring& text) {
-    std::vector<std::wstring> names;
-    if (text.empty())
-        return names;
-    size_t start = 0;
-    for (;;) {
+        return list;
+    text = text.substr(first, text.find_last_not_of(L' ') - first + 1);
+    for (size_t start = 0;;) {
         size_t nul = text.find(L'\0', start);
-        names.push_back(text.substr(start, nul == std::wstring::npos ? nul : nul - start));
+        list.push_back(text.substr(start, nul == std::wstring::npos ? nul : nul - start));
         if (nul == std::wstring::npos)
-            break;
+            return list;
         start = nul + 1;
     }
-    return names;
+}
+
+std::wstring UpToNul(std::wstring text) {
+    text.resize(std::min(text.size(), text.find(L'\0')));
+    return text;
 }
 
 } // namespace
 
+struct clsIniFileManager::State {
+    IniDocument document{std::string_view(), SystemLeadBytes()};
+    FileIdentity identity;
+    bool loaded = false;  // `document` holds the file as `identity` says
+    DWORD readError = 0;  // the file exists and could not be read
+    int depth = 0;        // of the batches open
+    bool dirty = false;   // changed since the last save
+    bool refused = false; // a change of the batch could not be made
+    DWORD lastSaveError = 0;
+
+    void Refresh(const std::wstring& path) {
+        FileIdentity now = IdentityOf(path);
+        if (loaded && now == identity)
+            return;
+        std::string bytes;
+        FileIdentity read;
+        DWORD error = now.exists ? ReadWhole(path, bytes, read) : ERROR_SUCCESS;
+        if (error && IsMissing(error)) {
+            error = ERROR_SUCCESS; // gone in between
+            read = FileIdentity();
+        }
+        document = IniDocument(bytes, SystemLeadBytes());
+        readError = error;
+        // An unreadable file is tried again the next time.
+        loaded = error == ERROR_SUCCESS;
+        identity = now.exists ? read : now;
+        dirty = false;
+    }
+
+    bool Save(const std::wstring& path, const std::wstring& temporary, const std::wstring& backup) {
+        DWORD error = ReplaceContents(path, temporary, backup, document.Bytes());
+        dirty = false;
+        lastSaveError = error;
+        if (error) {
+            loaded = false; // the file stays the master copy
+            return false;
+        }
+        identity = IdentityOf(path);
+        return true;
+    }
+};
+
+clsIniFileManager::clsIniFileManager() : state_(std::make_unique<State>()) {}
+
+clsIniFileManager::clsIniFileManager(std::wstring iniFileName)
+    : strIniFileName(std::move(iniFileName)), state_(std::make_unique<State>()) {}
+
+clsIniFileManager::~clsIniFileManager() = default;
+
+clsIniFileManager::clsIniFileManager(const clsIniFileManager& other)
+    : strIniFileName(other.strIniFileName), state_(std::make_unique<State>()) {}
+
+clsIniFileManager& clsIniFileManager::operator=(const clsIniFileManager& other) {
+    if (this != &other)
+        IniFileName(other.strIniFileName);
+    return *this;
+}
+
+void clsIniFileManager::IniFileName(std::wstring iniFileName) {
+    strIniFileName = std::move(iniFileName);
+    state_ = std::make_unique<State>();
+}
+
+void clsIniFileManager::Begin() const {
+    if (state_->depth++ == 0) {
+        state_->refused = false;
+        state_->Refresh(strIniFileName);
+    }
+}
+
+bool clsIniFileManager::End() const {
+    State& state = *state_;
+    if (--state.depth > 0)
+        return !state.refused;
+    if (state.refused) {
+        state.loaded = false;
+        state.dirty = false;
+        return false;
+    }
+    if (!state.dirty)
+        return true;
+    return state.Save(strIniFileName, TemporaryFileName(), BackupFileName());
+}
+
+template <typename Edit> int clsIniFileManager::Change(Edit edit) const {
+    Begin();
+    State& state = *state_;
+    if (state.readError) {
+        // Saving over a file that could not be read would lose what it holds.
+        state.refused = true;
+        state.lastSaveError = state.readError;
+    } else if (edit(state.document)) {
+        state.dirty = true;
+    }
+    bool refused = state.refused;
+    bool saved = End();
+    return !refused && saved ? 1 : 0;
+}
+
+clsIniFileManager::Batch::Batch(const clsIniFileManager& ini) : ini_(&ini) {
+    ini_->Begin();
+}
+
+clsIniFileManager::Batch::~Batch() {
+    Save();
+}
+
+bool clsIniFileManager::Batch::Save() {
+    if (!ini_)
+        return true;
+    const clsIniFileManager* ini = ini_;
+    ini_ = nullptr;
+    return ini->End();
+}
+
+unsigned long clsIniFileManager::LastSaveError() const {
+    return state_->lastSaveError;
+}
+
 int clsIniFileManager::SaveSetting(const std::wstring& Section, const std::wstring& Entry,
                                    const std::wstring& WriteData) const {
-    return WritePrivateProfileStringA(Arg(ToAnsi(Section)), Arg(ToAnsi(Entry)),
-                                      Arg(ToAnsi(WriteData)), Arg(ToAnsi(strIniFileName)));
+    std::string section = ToAnsi(Section), entry = ToAnsi(Entry), value = ToAnsi(WriteData);
+    return Change([&](IniDocument& document) { return document.SetValue(section, entry, value); });
 }
 
 std::wstring clsIniFileManager::GetSetting(const std::wstring& Section, const std::wstring& Entry,
                                            const std::wstring& perValue) const {
-    char buffer[BufferSize] = {};
-    GetPrivateProfileStringA(Arg(ToAnsi(Section)), Arg(ToAnsi(Entry)), Arg(ToAnsi(perValue)),
-                             buffer, static_cast<DWORD>(BufferSize), Arg(ToAnsi(strIniFileName)));
-    return FromAnsiBuffer(buffer, BufferSize);
+    Batch read(*this);
+    return UpToNul(
+        FromAnsi(state_->document.Value(ToAnsi(Section), ToAnsi(Entry), ToAnsi(perValue))));
 }
 
 int clsIniFileManager::DelEntry(const std::wstring& Section, const std::wstring& Entry) const {
-    return WritePrivateProfileStringA(Arg(ToAnsi(Section)), Arg(ToAnsi(Entry)), nullptr,
-                                      Arg(ToAnsi(strIniFileName)));
+    std::string section = ToAnsi(Section), entry = ToAnsi(Entry);
+    return Change([&](IniDocument& document) { return document.DeleteKey(section, entry); });
 }
 
 int clsIniFileManager::DelSection(const std::wstring& Section) const {
-    return WritePrivateProfileStringA(Arg(ToAnsi(Section)), nullptr, nullptr,
-                                      Arg(ToAnsi(strIniFileName)));
+    std::string section = ToAnsi(Section);
+    return Change([&](IniDocument& document) { return document.DeleteSection(section); });
 }
 
 std::vector<std::wstring> clsIniFileManager::GetSections() const {
-    return ReadNameList(nullptr);
+    Batch read(*this);
+    return NameList(state_->document.SectionNames());
 }
 
 std::vector<std::wstring> clsIniFileManager::GetEntries(const std::wstring& Section) const {
-    std::string section = ToAnsi(Section);
-    return ReadNameList(section.c_str());
+    Batch read(*this);
+    return NameList(state_->document.KeyNames(ToAnsi(Section)));
 }
 
-std::vector<std::wstring> clsIniFileManager::ReadNameList(const char* section) const {
-    char buffer[BufferSize] = {};
-    GetPrivateProfileStringA(section, nullptr, nullptr, buffer, static_cast<DWORD>(BufferSize),
-                             Arg(ToAnsi(strIniFileName)));
-    std::string_view bytes = NameListBytes(buffer, BufferSize);
-    return SplitAtNul(TrimSpaces(FromAnsi(bytes)));
+bool clsIniFileManager::RestoreFromBackup() const {
+    WIN32_FILE_ATTRIBUTE_DATA file = {};
+    bool present = GetFileAttributesExW(strIniFileName.c_str(), GetFileExInfoStandard, &file) &&
+                   (file.nFileSizeLow != 0 || file.nFileSizeHigh != 0);
+    if (present)
+        return false;
+    std::string bytes;
+    FileIdentity identity;
+    if (ReadWhole(BackupFileName(), bytes, identity) != ERROR_SUCCESS || bytes.empty())
+        return false;
+    // The empty file is not kept: the backup stays as it is.
+    bool restored =
+        ReplaceContents(strIniFileName, TemporaryFileName(), std::wstring(), bytes) == 0;
+    state_->loaded = false;
+    return restored;
 }

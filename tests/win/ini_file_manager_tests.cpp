@@ -1,4 +1,4 @@
-// The INI file access class over the real profile routines.
+// The INI file access class on real files, as the profile routines read them.
 
 #include "ini_file_manager.h"
 
@@ -97,26 +97,25 @@ TEST_F(IniFile, DeletingKeysAndSections) {
     EXPECT_EQ(ini.GetSections(), std::vector<std::wstring>{L"T"});
 }
 
-TEST_F(IniFile, NameListsAreCutAtTheBuffer) {
-    // 100 keys of 20 bytes each need about 2100 bytes; the 1024-byte buffer
-    // holds the first ones, the last one possibly cut short.
+// The profile routines cut a list at their 1024-byte buffer, so that a
+// caller working through the sections of a big file missed some of them.
+TEST_F(IniFile, NameListsAreWhole) {
     std::vector<std::wstring> written;
     for (int i = 0; i < 100; ++i) {
         wchar_t name[32];
         wsprintfW(name, L"Key%017d", i);
         written.push_back(name);
-        ini.SaveSetting(L"S", name, L"1");
     }
-    std::vector<std::wstring> read = ini.GetEntries(L"S");
-    ASSERT_GE(read.size(), 40u);
-    ASSERT_LE(read.size(), 50u);
-    for (size_t i = 0; i + 1 < read.size(); ++i)
-        EXPECT_EQ(read[i], written[i]);
-    EXPECT_EQ(written[read.size() - 1].rfind(read.back(), 0), 0u) << "a prefix of the next name";
-    size_t total = 0;
-    for (const auto& name : read)
-        total += name.size() + 1;
-    EXPECT_LE(total, clsIniFileManager::BufferSize);
+    clsIniFileManager::Batch batch(ini);
+    for (const std::wstring& name : written) {
+        ini.SaveSetting(L"S", name, L"1");
+        ini.SaveSetting(name, L"K", L"1");
+    }
+    ASSERT_TRUE(batch.Save());
+    EXPECT_EQ(ini.GetEntries(L"S"), written);
+    std::vector<std::wstring> sections = ini.GetSections();
+    ASSERT_EQ(sections.size(), 101u);
+    EXPECT_EQ(std::vector<std::wstring>(sections.begin() + 1, sections.end()), written);
 }
 
 TEST_F(IniFile, ListsAreTrimmedAsAWhole) {
