@@ -11,6 +11,7 @@
 #include "folder_select_dialog.h"
 #include "icon_cache.h"
 #include "main_module.h"
+#include "save_failure.h"
 #include "shared_path.h"
 
 #include <cwctype>
@@ -65,9 +66,13 @@ IconCache::GridSpot frmMain::SelectedSlotSpot() const {
     return {GridImage.hDC, column * CellSize + 12, row * CellSize + 6};
 }
 
-void frmMain::StoreInSelectedSlot(const ShellData& record) {
-    ShellDataList[static_cast<size_t>(SelectedSlot)] = record;
-    WriteShellData(mdlMain::ShellDataIni, ShellDataSection(CurrentPage, SelectedSlot), record);
+// A record that could not be saved is not there: the user is told, the icon
+// cache is left alone, and the reload shows the slot as the file has it.
+bool frmMain::StoreInSelectedSlot(const ShellData& record) {
+    if (WriteShellData(mdlMain::ShellDataIni, ShellDataSection(CurrentPage, SelectedSlot), record))
+        return true;
+    ReportSaveFailure(Handle(), mdlMain::ShellDataIni, L"ボタンの変更");
+    return false;
 }
 
 void frmMain::AddShellData(const std::wstring& path) {
@@ -87,9 +92,9 @@ void frmMain::AddShellData(const std::wstring& path) {
     record.Parameter.clear();
     record.Verb = L"open";
     record.WindowSize = 1;
-    StoreInSelectedSlot(record);
-    IconCache::UpdateCell(CurrentPage, SelectedSlot, Settings.ButtonX * Settings.ButtonY,
-                          SelectedSlotSpot(), record.Icon, GetIcon, GU);
+    if (StoreInSelectedSlot(record))
+        IconCache::UpdateCell(CurrentPage, SelectedSlot, Settings.ButtonX * Settings.ButtonY,
+                              SelectedSlotSpot(), record.Icon, GetIcon, GU);
     LoadShellData();
     DrawMainDc();
 }
@@ -137,17 +142,17 @@ void frmMain::menuPasteClick() {
     if (!IsButtonClipboardText(text))
         return; // the clipboard changed since the menu was opened
     ShellData record = ParseButtonClipboardText(text);
-    StoreInSelectedSlot(record);
-    IconCache::UpdateCell(CurrentPage, SelectedSlot, Settings.ButtonX * Settings.ButtonY,
-                          SelectedSlotSpot(), record.Icon, GetIcon, GU);
+    if (StoreInSelectedSlot(record))
+        IconCache::UpdateCell(CurrentPage, SelectedSlot, Settings.ButtonX * Settings.ButtonY,
+                              SelectedSlotSpot(), record.Icon, GetIcon, GU);
     LoadShellData();
     DrawMainDc();
 }
 
 void frmMain::menuDeleteClick() {
-    StoreInSelectedSlot(EmptyShellData);
-    IconCache::ClearCell(CurrentPage, SelectedSlot, Settings.ButtonX * Settings.ButtonY,
-                         SelectedSlotSpot(), GU);
+    if (StoreInSelectedSlot(EmptyShellData))
+        IconCache::ClearCell(CurrentPage, SelectedSlot, Settings.ButtonX * Settings.ButtonY,
+                             SelectedSlotSpot(), GU);
     LoadShellData();
     DrawMainDc();
 }

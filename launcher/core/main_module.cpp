@@ -2,6 +2,7 @@
 
 #include "frm_main.h"
 #include "number_text.h"
+#include "save_failure.h"
 #include "version_text.h"
 
 #include <windows.h>
@@ -42,21 +43,15 @@ void Greet(const std::wstring& storedVersion) {
         ShowGreeting(L"バージョンアップ！\r\n使ってくれてありがとね！(￣▽￣)ゞ");
 }
 
-int ReadWhole(const wchar_t* key, int fallback) {
-    return ParseWholeNumber(SettingsIni.GetSetting(SettingsSection, key, std::to_wstring(fallback)),
-                            fallback);
-}
-
-std::wstring ReadText(const wchar_t* key, const std::wstring& fallback) {
-    return SettingsIni.GetSetting(SettingsSection, key, fallback);
-}
-
-void WriteWhole(const wchar_t* key, int value) {
-    SettingsIni.SaveSetting(SettingsSection, key, std::to_wstring(value));
-}
-
-void WriteText(const wchar_t* key, const std::wstring& value) {
-    SettingsIni.SaveSetting(SettingsSection, key, value);
+// A file that a crash or a hand left missing or empty comes back from the
+// copy kept at its last save.
+void RestoreLostFile(const clsIniFileManager& ini) {
+    if (!ini.RestoreFromBackup())
+        return;
+    std::wstring text = ini.IniFileName() + L" が見つからないか空だったため、バックアップ (" +
+                        ini.BackupFileName() +
+                        L") から元に戻しました。\r\n最後の変更は戻っていないことがあります。";
+    MessageBoxW(nullptr, text.c_str(), L"Kobachi", MB_OK | MB_ICONINFORMATION);
 }
 
 } // namespace
@@ -75,70 +70,28 @@ std::wstring GetVersionText() {
 }
 
 void LoadSettings() {
+    clsIniFileManager::Batch reading(SettingsIni);
     Greet(SettingsIni.GetSetting(ProductSection, L"Version", L"0"));
     SettingsIni.GetSetting(ProductSection, L"CopyRight"); // read and not used
-
-    const SettingsRecord defaults;
-    SettingsRecord& s = Settings;
-    s.Top = ReadWhole(L"Top", defaults.Top);
-    s.Left = ReadWhole(L"Left", defaults.Left);
-    s.ButtonX = ReadWhole(L"ButtonX", defaults.ButtonX);
-    s.ButtonY = ReadWhole(L"ButtonY", defaults.ButtonY);
-    s.PageNum = ReadWhole(L"PageNum", defaults.PageNum);
-    s.LastPage = ReadWhole(L"LastPage", defaults.LastPage);
-    s.AlwaysOnTop = ReadWhole(L"AlwaysOnTop", defaults.AlwaysOnTop);
-    s.TopWindowFlag = ReadWhole(L"TopWindowFlag", defaults.TopWindowFlag);
-    s.UR = ReadText(L"UR", defaults.UR);
-    s.UL = ReadText(L"UL", defaults.UL);
-    s.DR = ReadText(L"DR", defaults.DR);
-    s.DL = ReadText(L"DL", defaults.DL);
-    s.Wait = ParseSingle(ReadText(L"Wait", FormatSingle(defaults.Wait)), defaults.Wait);
-    s.MouseShow = ReadWhole(L"MouseShow", defaults.MouseShow);
-    s.HideRun = ReadWhole(L"HideRun", defaults.HideRun);
-    s.UseHotkey = ReadWhole(L"UseHotkey", defaults.UseHotkey);
-    s.HotkeyModifiers = ReadWhole(L"HotkeyModifiers", defaults.HotkeyModifiers);
-    s.HotkeyKey = ReadWhole(L"HotkeyKey", defaults.HotkeyKey);
-    s.StartUpName = ReadText(L"StartUpName", defaults.StartUpName);
-    s.UsePageShortcut = ReadWhole(L"UsePageShortcut", defaults.UsePageShortcut);
-    s.AdjustWindow = ReadWhole(L"AdjustWindow", defaults.AdjustWindow);
-    s.AdjustX = ReadWhole(L"AdjustX", defaults.AdjustX);
-    s.AdjustY = ReadWhole(L"AdjustY", defaults.AdjustY);
-    s.PositionMemorized = ReadWhole(L"PositionMemorized", defaults.PositionMemorized);
-    s.ExistCeck = ReadWhole(L"ExistCeck", defaults.ExistCeck);
-    s.KeepInRange();
-
+    Settings = ReadSettings([](const wchar_t* key, const std::wstring& fallback) {
+        return SettingsIni.GetSetting(SettingsSection, key, fallback);
+    });
+    Settings.KeepInRange();
     DirectEntryMode = false;
 }
 
-void SaveSettings() {
-    const SettingsRecord& s = Settings;
+bool SaveSettings() {
+    Settings.LastPage = MainForm().CurrentPage;
+    clsIniFileManager::Batch saving(SettingsIni);
     SettingsIni.SaveSetting(ProductSection, L"Version", GetVersionText());
     SettingsIni.SaveSetting(ProductSection, L"CopyRight", CopyRightText);
-    WriteWhole(L"Top", s.Top);
-    WriteWhole(L"Left", s.Left);
-    WriteWhole(L"AdjustWindow", s.AdjustWindow);
-    WriteWhole(L"AdjustX", s.AdjustX);
-    WriteWhole(L"AdjustY", s.AdjustY);
-    WriteWhole(L"ButtonX", s.ButtonX);
-    WriteWhole(L"ButtonY", s.ButtonY);
-    WriteWhole(L"PageNum", s.PageNum);
-    WriteWhole(L"LastPage", MainForm().CurrentPage);
-    WriteWhole(L"AlwaysOnTop", s.AlwaysOnTop);
-    WriteWhole(L"TopWindowFlag", s.TopWindowFlag);
-    WriteWhole(L"PositionMemorized", s.PositionMemorized);
-    WriteWhole(L"ExistCeck", s.ExistCeck);
-    WriteText(L"UR", s.UR);
-    WriteText(L"UL", s.UL);
-    WriteText(L"DR", s.DR);
-    WriteText(L"DL", s.DL);
-    WriteText(L"Wait", FormatSingle(s.Wait));
-    WriteWhole(L"MouseShow", s.MouseShow);
-    WriteWhole(L"HideRun", s.HideRun);
-    WriteWhole(L"UseHotkey", s.UseHotkey);
-    WriteWhole(L"HotkeyModifiers", s.HotkeyModifiers);
-    WriteWhole(L"HotkeyKey", s.HotkeyKey);
-    WriteWhole(L"UsePageShortcut", s.UsePageShortcut);
-    WriteText(L"StartUpName", s.StartUpName);
+    WriteSettings(Settings, [](const wchar_t* key, const std::wstring& text) {
+        SettingsIni.SaveSetting(SettingsSection, key, text);
+    });
+    if (saving.Save())
+        return true;
+    ReportSaveFailure(MainForm().Handle(), SettingsIni, L"設定");
+    return false;
 }
 
 void InitHotkeyTables() {
@@ -169,6 +122,8 @@ int Main() {
     std::wstring folder = ProgramFolder();
     SettingsIni.IniFileName(folder + L"\\Kobachi.ini");
     ShellDataIni.IniFileName(folder + L"\\ShellData.ini");
+    RestoreLostFile(SettingsIni);
+    RestoreLostFile(ShellDataIni);
     LoadSettings();
     InitHotkeyTables();
     frmMain& form = MainForm();

@@ -21,8 +21,12 @@ extern bool DirectEntryMode;
 extern const wchar_t* const CopyRightText;
 
 int Main();
+// Reads the settings in one pass over Kobachi.ini and greets a first or new run.
 void LoadSettings();
-void SaveSettings();
+// Writes Version, CopyRight and every [Settings] key as one save; nothing is
+// written when nothing changed. A save that fails is reported to the user
+// here (ReportSaveFailure), so callers do not report it again; false then.
+bool SaveSettings();
 std::wstring GetVersionText();
 void InitHotkeyTables();
 

@@ -57,6 +57,7 @@ std::wstring DefaultPageShortcut(int position) {
 }
 
 PageList PageList::Load(const clsIniFileManager& settingsIni, int pageNum) {
+    clsIniFileManager::Batch reading(settingsIni);
     PageList pages;
     pageNum = std::clamp(pageNum, 1, MaxPageId + 1); // there is always a page to show
     for (int position = 0; position < pageNum; ++position) {
@@ -71,6 +72,7 @@ PageList PageList::Load(const clsIniFileManager& settingsIni, int pageNum) {
 }
 
 std::vector<int> PageList::ReadFreeIds(const clsIniFileManager& settingsIni) const {
+    clsIniFileManager::Batch reading(settingsIni);
     int count = ParseWholeNumber(settingsIni.GetSetting(DeletePageSection, L"00", L"0"), 0);
     count = std::clamp(count, 0, MaxPageId + 1);
     std::vector<int> free;
@@ -111,15 +113,18 @@ std::wstring StoredShortcut(const std::wstring& typed) {
     return std::wstring(1, LowerCase(typed.front()));
 }
 
-void PageList::WriteFreeIds(const clsIniFileManager& settingsIni, const std::vector<int>& ids) {
+bool PageList::WriteFreeIds(const clsIniFileManager& settingsIni, const std::vector<int>& ids) {
+    clsIniFileManager::Batch saving(settingsIni);
     settingsIni.DelSection(DeletePageSection);
     settingsIni.SaveSetting(DeletePageSection, L"00", std::to_wstring(ids.size()));
     for (size_t i = 0; i < ids.size(); ++i)
         settingsIni.SaveSetting(DeletePageSection, TwoDigit(static_cast<int>(i) + 1),
                                 TwoDigit(ids[i]));
+    return saving.Save();
 }
 
-void PageList::Save(const clsIniFileManager& settingsIni) const {
+bool PageList::Save(const clsIniFileManager& settingsIni) const {
+    clsIniFileManager::Batch saving(settingsIni);
     for (int position = 0; position < Count(); ++position) {
         auto at = static_cast<size_t>(position);
         settingsIni.SaveSetting(PageIndexSection, TwoDigit(position), TwoDigit(PageIds[at]));
@@ -127,22 +132,38 @@ void PageList::Save(const clsIniFileManager& settingsIni) const {
         settingsIni.SaveSetting(PageShortcutSection, TwoDigit(position),
                                 StoredShortcut(PageShortcutList[at]));
     }
+    return saving.Save();
 }
 
-void PageList::SaveLastAdded(const clsIniFileManager& settingsIni) const {
+bool PageList::SaveIds(const clsIniFileManager& settingsIni,
+                       const std::vector<int>& positions) const {
+    clsIniFileManager::Batch saving(settingsIni);
+    for (int position : positions) {
+        auto at = static_cast<size_t>(position);
+        settingsIni.SaveSetting(PageIndexSection, TwoDigit(position), TwoDigit(PageIds[at]));
+        settingsIni.SaveSetting(PageNamesSection, TwoDigit(PageIds[at]), PageNameList[at]);
+    }
+    return saving.Save();
+}
+
+bool PageList::SaveLastAdded(const clsIniFileManager& settingsIni) const {
+    clsIniFileManager::Batch saving(settingsIni);
     int position = LastPosition();
     auto at = static_cast<size_t>(position);
     settingsIni.SaveSetting(PageIndexSection, TwoDigit(position), std::to_wstring(PageIds[at]));
     settingsIni.SaveSetting(PageNamesSection, TwoDigit(PageIds[at]), PageNameList[at]);
     settingsIni.SaveSetting(PageShortcutSection, TwoDigit(position),
                             StoredShortcut(PageShortcutList[at]));
+    return saving.Save();
 }
 
-void PageList::DeleteLastEntries(const clsIniFileManager& settingsIni) const {
+bool PageList::DeleteLastEntries(const clsIniFileManager& settingsIni) const {
+    clsIniFileManager::Batch saving(settingsIni);
     int position = LastPosition();
     settingsIni.DelEntry(PageIndexSection, TwoDigit(position));
     int pageId = PageIds[static_cast<size_t>(position)];
     if (PositionOf(pageId) == position) // no other page has this id and so this name
         settingsIni.DelEntry(PageNamesSection, TwoDigit(pageId));
     settingsIni.DelEntry(PageShortcutSection, TwoDigit(position));
+    return saving.Save();
 }

@@ -13,7 +13,7 @@
 
 class PageList : public PageOrder {
 public:
-    // Reads `pageNum` pages (kept within 1 to 100 by the settings).
+    // Reads `pageNum` pages (kept within 1 to 100 by the settings) in one pass.
     static PageList Load(const clsIniFileManager& settingsIni, int pageNum);
 
     // The page menu caption: the name, with "(&X)" for the shortcut x when
@@ -29,15 +29,20 @@ public:
     // most recently). Entries that are no page id, repeat one, or belong to a
     // page of this list are left out, so that no two pages share an id.
     std::vector<int> ReadFreeIds(const clsIniFileManager& settingsIni) const;
+    // The writes below are each one save, or part of the caller's batch; each
+    // gives whether it was saved and shows nothing (see save_failure.h).
+
     // Writes the free ids as [DeletePage] 01, 02, … with their count in 00.
-    static void WriteFreeIds(const clsIniFileManager& settingsIni, const std::vector<int>& ids);
+    static bool WriteFreeIds(const clsIniFileManager& settingsIni, const std::vector<int>& ids);
 
     // Writes every position: its id, its page's name and its shortcut.
-    void Save(const clsIniFileManager& settingsIni) const;
+    bool Save(const clsIniFileManager& settingsIni) const;
+    // Writes the id and the name of the pages at these positions.
+    bool SaveIds(const clsIniFileManager& settingsIni, const std::vector<int>& positions) const;
     // Writes the entries of the page just added at the last position.
-    void SaveLastAdded(const clsIniFileManager& settingsIni) const;
+    bool SaveLastAdded(const clsIniFileManager& settingsIni) const;
     // Deletes the entries of the page at the last position, about to be removed.
-    void DeleteLastEntries(const clsIniFileManager& settingsIni) const;
+    bool DeleteLastEntries(const clsIniFileManager& settingsIni) const;
 };
 
 // "Page" followed by the two-digit id.

@@ -62,3 +62,19 @@ int PageOrder::NewPageId(const std::vector<int>& freeIds) const {
             return id;
     return -1;
 }
+
+std::vector<int> PageOrder::GiveRepeatedIdsNewOnes(std::vector<int>& freeIds) {
+    std::vector<int> changed;
+    for (int position = 0; position < Count(); ++position) {
+        int& id = PageIds[static_cast<size_t>(position)];
+        if (PositionOf(id) == position)
+            continue;
+        int newId = NewPageId(freeIds);
+        if (newId < 0)
+            break;
+        id = newId;
+        freeIds.erase(std::remove(freeIds.begin(), freeIds.end(), newId), freeIds.end());
+        changed.push_back(position);
+    }
+    return changed;
+}

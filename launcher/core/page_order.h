@@ -33,6 +33,12 @@ public:
     // page uses it, else the smallest unused id; -1 when all ids are taken.
     int NewPageId(const std::vector<int>& freeIds) const;
 
+    // A page whose id an earlier position already holds (a hand edit, or a
+    // page move cut short by a crash) would show the other page's buttons, and
+    // deleting it would delete them: it gets the id a new page would get, and
+    // that id leaves `freeIds`. Returns the positions that got a new id.
+    std::vector<int> GiveRepeatedIdsNewOnes(std::vector<int>& freeIds);
+
     std::vector<int> PageIds;                   // by position
     std::vector<std::wstring> PageNameList;     // by position
     std::vector<std::wstring> PageShortcutList; // by position, as stored

@@ -2,34 +2,42 @@
 // The in-memory mirror of the [Settings] section of Kobachi.ini, one field per
 // key. Switches hold 0 or 1 and are tested against 1. Portable.
 
+#include <functional>
+#include <span>
 #include <string>
+#include <variant>
 
+// The defaults are those of SettingsKeys.
 struct SettingsRecord {
-    int Top = 0;
-    int Left = 0;
-    int ButtonX = 5;
-    int ButtonY = 3;
-    int PageNum = 9;
-    int LastPage = 0;
-    int AlwaysOnTop = 0;
-    int TopWindowFlag = 0;
-    std::wstring UR = L"0";
-    std::wstring UL = L"0";
-    std::wstring DR = L"0";
-    std::wstring DL = L"0";
-    float Wait = 10.0f;
-    int MouseShow = 0;
-    int HideRun = 0;
-    int UseHotkey = 0;
-    int HotkeyModifiers = 3;
-    int HotkeyKey = 19;
-    std::wstring StartUpName = L"Kobachi";
-    int UsePageShortcut = 0;
-    int AdjustWindow = 0;
-    int AdjustX = 0;
-    int AdjustY = 0;
-    int PositionMemorized = 0;
-    int ExistCeck = 1;
+    SettingsRecord();
+
+    int Top;
+    int Left;
+    int ButtonX;
+    int ButtonY;
+    int PageNum;
+    int LastPage;
+    int AlwaysOnTop;
+    int TopWindowFlag;
+    std::wstring UR;
+    std::wstring UL;
+    std::wstring DR;
+    std::wstring DL;
+    float Wait;
+    int MouseShow;
+    int HideRun;
+    int UseHotkey;
+    int HotkeyModifiers;
+    int HotkeyKey;
+    std::wstring StartUpName;
+    int UsePageShortcut;
+    int AdjustWindow;
+    int AdjustX;
+    int AdjustY;
+    int PositionMemorized;
+    int ExistCeck;
+
+    bool operator==(const SettingsRecord&) const = default;
 
     // Brings values that a hand-edited file may hold back into the ranges the
     // launcher works with; see KeepGridInRange for the grid.
@@ -48,3 +56,36 @@ constexpr int HotkeyKeyCount = 26;
 // MaxSlots slots. The columns are kept as asked (up to MaxSlots / MinButtonY);
 // the rows give way.
 void KeepGridInRange(int& buttonX, int& buttonY);
+
+// The keys of [Settings]: one row per field of SettingsRecord with its key
+// name and its default, in the order the settings are saved (so a settings
+// file made from nothing lists them in this order). Defaults, reading and
+// writing all come from this one table.
+struct WholeNumberKey {
+    int SettingsRecord::*field;
+    int fallback;
+};
+struct SingleKey {
+    float SettingsRecord::*field;
+    float fallback;
+};
+struct TextKey {
+    std::wstring SettingsRecord::*field;
+    const wchar_t* fallback;
+};
+struct SettingsKey {
+    const wchar_t* name;
+    std::variant<WholeNumberKey, SingleKey, TextKey> type;
+};
+std::span<const SettingsKey> SettingsKeys();
+
+// Reads every key: `read(name, fallback)` gives the stored text, or
+// `fallback` (the default as text) when the key is missing. Text that is no
+// number reads as the default of a number key.
+using ReadSettingText =
+    std::function<std::wstring(const wchar_t* name, const std::wstring& fallback)>;
+SettingsRecord ReadSettings(const ReadSettingText& read);
+
+// Writes every key in the table's order, numbers as decimal text.
+using WriteSettingText = std::function<void(const wchar_t* name, const std::wstring& text)>;
+void WriteSettings(const SettingsRecord& settings, const WriteSettingText& write);

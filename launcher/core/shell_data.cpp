@@ -66,6 +66,7 @@ std::wstring StoredIniText(const std::wstring& value) {
 }
 
 ShellData ReadShellData(const clsIniFileManager& ini, const std::wstring& section) {
+    clsIniFileManager::Batch reading(ini);
     ShellData record;
     auto read = [&](const wchar_t* key, const std::wstring& fallback) {
         return ini.GetSetting(section, key, fallback);
@@ -84,8 +85,9 @@ ShellData ReadShellData(const clsIniFileManager& ini, const std::wstring& sectio
 
 bool WriteShellData(const clsIniFileManager& ini, const std::wstring& section,
                     const ShellData& record) {
+    clsIniFileManager::Batch batch(ini);
     auto write = [&](const wchar_t* key, const std::wstring& value) {
-        ini.SaveSetting(section, key, value); // failures are not looked at
+        ini.SaveSetting(section, key, value);
     };
     write(L"Name", StoredIniText(record.Name));
     write(L"FolderPath", StoredIniText(record.FolderPath));
@@ -96,5 +98,12 @@ bool WriteShellData(const clsIniFileManager& ini, const std::wstring& section,
     write(L"WindowSize", std::to_wstring(record.WindowSize));
     write(L"Parameter", StoredIniText(record.Parameter));
     write(L"Icon", StoredIniText(record.Icon));
-    return true;
+    return batch.Save();
+}
+
+bool DeletePageSections(const clsIniFileManager& ini, int pageId) {
+    clsIniFileManager::Batch saving(ini);
+    for (int slot = 0; slot < SlotsPerPage; ++slot)
+        ini.DelSection(ShellDataSection(pageId, slot));
+    return saving.Save();
 }

@@ -30,10 +30,20 @@ std::wstring ShellDataSection(int pageId, int slot);
 // is an empty slot. Reading never changes the file.
 ShellData ReadShellData(const clsIniFileManager& ini, const std::wstring& section);
 
-// Writes the nine keys in the store's key order. Write failures are not looked
-// at, so the result is always true.
+// Writes the nine keys in the store's key order as one save. False when that
+// save failed: the section in the file is then as it was. Nothing is shown;
+// the caller tells the user (ReportSaveFailure, save_failure.h). Inside a
+// batch of the caller's the keys join it, and its save decides.
 bool WriteShellData(const clsIniFileManager& ini, const std::wstring& section,
                     const ShellData& record);
+
+// Every slot a page can have (the two-digit form names 100).
+constexpr int SlotsPerPage = 100;
+
+// Deletes the sections of all the page's slots by name, as one save: also
+// those beyond the grid's present size, and any second copy a hand edit made,
+// so that a page given this id later starts empty. False when the save failed.
+bool DeletePageSections(const clsIniFileManager& ini, int pageId);
 
 // How a text value is stored so that it reads back unchanged: the profile
 // routines drop blanks around a value and one pair of enclosing quotes.

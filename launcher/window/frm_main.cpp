@@ -3,6 +3,7 @@
 #include "hot_key.h"
 #include "main_module.h"
 #include "resource_ids.h"
+#include "save_failure.h"
 
 #include <windowsx.h>
 
@@ -114,17 +115,46 @@ void frmMain::Load(bool show) {
     InvalidateRect(Handle(), nullptr, TRUE);
     RestorePosition();
 
+    // The page is laid out, loaded and drawn once, and nothing is written.
     SelectLastPage();
+    LayOut();
     LoadShellData();
     DrawMainDc();
-    RebuildLayout();
     if (show)
         ShowAndActivate();
 }
 
 void frmMain::LoadPageList() {
     Pages = PageList::Load(mdlMain::SettingsIni, Settings.PageNum);
+    GiveRepeatedPagesTheirOwnIds();
     BuildPageMenu();
+}
+
+// Two positions with one id (a hand edit, or a page move of an older version
+// cut short) would show one page's buttons twice, and deleting either would
+// delete them: the later position gets a page of its own, empty, under the
+// name it showed.
+void frmMain::GiveRepeatedPagesTheirOwnIds() {
+    const clsIniFileManager& settingsIni = mdlMain::SettingsIni;
+    std::vector<int> freeIds = Pages.ReadFreeIds(settingsIni);
+    const size_t freeCount = freeIds.size();
+    std::vector<int> repaired = Pages.GiveRepeatedIdsNewOnes(freeIds);
+    if (repaired.empty())
+        return;
+    for (int position : repaired) {
+        if (!DeletePageSections(mdlMain::ShellDataIni,
+                                Pages.PageIds[static_cast<size_t>(position)])) {
+            ReportSaveFailure(Handle(), mdlMain::ShellDataIni, L"ページ一覧の修復");
+            Pages = PageList::Load(settingsIni, Settings.PageNum);
+            return;
+        }
+    }
+    clsIniFileManager::Batch batch(settingsIni);
+    Pages.SaveIds(settingsIni, repaired);
+    if (freeIds.size() != freeCount)
+        PageList::WriteFreeIds(settingsIni, freeIds);
+    if (!batch.Save())
+        ReportSaveFailure(Handle(), settingsIni, L"ページ一覧の修復");
 }
 
 // A last page that names no page of the list (a hand-edited file) shows the
@@ -141,6 +171,7 @@ void frmMain::SelectLastPage() {
 
 void frmMain::LoadShellData() {
     DrawTitleRaised();
+    clsIniFileManager::Batch reading(mdlMain::ShellDataIni); // one look at the file
     const int slots = Settings.ButtonX * Settings.ButtonY;
     ShellDataList.assign(static_cast<size_t>(slots), EmptyShellData);
     for (int slot = 0; slot < slots; ++slot)

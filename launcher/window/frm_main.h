@@ -65,6 +65,10 @@ public:
     // Geometry.
     void SizeWindow(int width, int height);
     void FitWindowToGrid();
+    // Sizes the images and controls to the grid.
+    void LayOut();
+    // After the grid changed size: lays out, saves ButtonX and ButtonY, loads
+    // and draws the page.
     void RebuildLayout();
 
     // Drawing.
@@ -158,17 +162,20 @@ private:
     ScopedMenu menuPageSetting_;
 
     // Page management (frm_main_page_commands.cpp); each acts on the page
-    // shown and writes the page list at once.
+    // shown and writes the page list at once, as one save.
     void menuPageAddClick();
     void menuPageDeleteClick();
     void menuPageNameEditClick();
     void menuPageShortcutClick();
     // Moves the page shown to another position of the list.
     void MoveShownPage(int targetPosition);
-    void SavePageList();
-    void DeleteShownPageData(int pageId);
+    bool SavePageList();
     void FreePageId(int pageId);
-    int TakeNewPageId();
+    void TakeFreeId(std::vector<int> freeIds, int pageId);
+    // Ends a page command's batch; a failed save is reported and the page
+    // list read back from the file. False then.
+    bool EndPageCommand(clsIniFileManager::Batch& batch);
+    void ReloadPageList();
 
     // Keys (frm_main_keys.cpp).
     void HandleKeyDown(UINT keyCode);
@@ -192,6 +199,7 @@ private:
     void ToggleShown();
     void ShowAndActivate();
     void LoadPageList();
+    void GiveRepeatedPagesTheirOwnIds();
     void SelectLastPage();
     void ApplyPinAtStart();
     void RegisterHotKeyIfUsed();
@@ -206,7 +214,7 @@ private:
     void PrepareGridImage();
     void DrawSunkenFrame(const clsPictureBox& control);
     IconCache::GridSpot SelectedSlotSpot() const;
-    void StoreInSelectedSlot(const ShellData& record);
+    bool StoreInSelectedSlot(const ShellData& record);
     void ApplyPinState();
     void DrawSlot(int column, int row, bool& stripChanged, IconCache::Strip& strip);
     void UpdatePageMenu();

@@ -4,6 +4,7 @@
 #include "frm_main.h"
 
 #include "main_module.h"
+#include "save_failure.h"
 #include "settings.h"
 
 #include <commctrl.h>
@@ -133,7 +134,7 @@ void frmMain::CreateControls() {
     ResizeEnabled = true;
 }
 
-void frmMain::RebuildLayout() {
+void frmMain::LayOut() {
     int g = GridWidth();
     int h = GridHeight();
 
@@ -175,10 +176,15 @@ void frmMain::RebuildLayout() {
     Pic2.Refresh();
     Pic5.Refresh();
     Pic6.Refresh();
+}
 
+void frmMain::RebuildLayout() {
+    LayOut();
+    clsIniFileManager::Batch saving(mdlMain::SettingsIni);
     mdlMain::SettingsIni.SaveSetting(L"Settings", L"ButtonX", std::to_wstring(Settings.ButtonX));
     mdlMain::SettingsIni.SaveSetting(L"Settings", L"ButtonY", std::to_wstring(Settings.ButtonY));
-
+    if (!saving.Save())
+        ReportSaveFailure(Handle(), mdlMain::SettingsIni, L"ボタンの列と行の数");
     LoadShellData();
     DrawMainDc();
 }

@@ -1,14 +1,16 @@
 // frmMain: page management from the page-settings menu. Every command writes
-// the page list to the settings file before it returns.
+// its change to the settings file as one save before it returns; a save that
+// fails is reported once and the page list is read back from the file, which
+// stays as it was.
 
 #include "frm_main.h"
 
 #include "input_box.h"
 #include "main_module.h"
+#include "save_failure.h"
 #include "settings.h"
 
 #include <algorithm>
-#include <set>
 
 using mdlMain::Settings;
 using mdlMain::SettingsIni;
@@ -17,6 +19,7 @@ using mdlMain::ShellDataIni;
 namespace {
 
 const wchar_t* const NewPageName = L"NewPage!";
+const wchar_t* const PageListChange = L"ページの変更";
 
 void SavePageNum(int pageNum) {
     Settings.PageNum = pageNum;
@@ -25,41 +28,74 @@ void SavePageNum(int pageNum) {
 
 } // namespace
 
-void frmMain::SavePageList() {
-    Pages.Save(SettingsIni);
+bool frmMain::SavePageList() {
+    return Pages.Save(SettingsIni);
+}
+
+// The page list as the settings file holds it, after a save of it failed.
+void frmMain::ReloadPageList() {
+    LoadPageList();
+    Settings.PageNum = Pages.Count();
+    int position = Pages.PositionOf(CurrentPage);
+    CurrentPosition = position >= 0 ? position : 0;
+    CurrentPage = Pages.PageIds[static_cast<size_t>(CurrentPosition)];
+    UpdatePageMenu();
+    DrawTitleRaised();
+}
+
+bool frmMain::EndPageCommand(clsIniFileManager::Batch& batch) {
+    if (batch.Save())
+        return true;
+    ReportSaveFailure(Handle(), SettingsIni, PageListChange);
+    ReloadPageList();
+    return false;
 }
 
 void frmMain::MoveShownPage(int targetPosition) {
+    clsIniFileManager::Batch batch(SettingsIni);
     CurrentPosition = Pages.Move(CurrentPosition, targetPosition);
     UpdatePageMenu();
     SavePageList();
+    EndPageCommand(batch);
 }
 
 void frmMain::menuPageAddClick() {
-    int pageId = TakeNewPageId();
+    std::vector<int> freeIds = Pages.ReadFreeIds(SettingsIni);
+    int pageId = Pages.NewPageId(freeIds);
     if (pageId < 0)
         return;
+    // Whatever a crash or an older version left under this id goes first, so
+    // that the new page starts empty.
+    if (!DeletePageSections(ShellDataIni, pageId)) {
+        ReportSaveFailure(Handle(), ShellDataIni, PageListChange);
+        return;
+    }
+    clsIniFileManager::Batch batch(SettingsIni);
+    TakeFreeId(freeIds, pageId);
     int position = Pages.Count();
     Pages.Append(pageId, NewPageName, DefaultPageShortcut(position));
     Pages.SaveLastAdded(SettingsIni);
     SavePageNum(Pages.Count());
+    if (!EndPageCommand(batch))
+        return;
+    IconCache::DeleteStrip(pageId);
     CurrentPosition = position;
     CurrentPage = pageId;
     LoadShellData();
     DrawMainDc();
 }
 
-// Takes the most recently freed id off [DeletePage]; entries that name no
-// usable id are dropped from it on the way.
-int frmMain::TakeNewPageId() {
-    std::vector<int> freeIds = Pages.ReadFreeIds(SettingsIni);
-    int pageId = Pages.NewPageId(freeIds);
+// Takes the id off [DeletePage]; entries that name no usable id are dropped
+// from it on the way.
+void frmMain::TakeFreeId(std::vector<int> freeIds, int pageId) {
     freeIds.erase(std::remove(freeIds.begin(), freeIds.end(), pageId), freeIds.end());
     if (!SettingsIni.GetEntries(L"DeletePage").empty())
         PageList::WriteFreeIds(SettingsIni, freeIds);
-    return pageId;
 }
 
+// The buttons go first: a crash after that leaves the page listed and empty;
+// the other order would leave its buttons under a freed id, to come back on
+// the next page added.
 void frmMain::menuPageDeleteClick() {
     int answer = MessageBoxW(Handle(),
                              L"ページを削除すると、登録されていたボタンも削除されます。\r\n\r\n"
@@ -67,33 +103,30 @@ void frmMain::menuPageDeleteClick() {
                              L"ページの削除", MB_YESNO | MB_ICONQUESTION);
     if (answer != IDYES)
         return;
+    int pageId = CurrentPage;
+    // An id that a hand-edited list gave to two pages still holds the other one.
+    bool onlyPageWithId = std::count(Pages.PageIds.begin(), Pages.PageIds.end(), pageId) == 1;
+    if (onlyPageWithId && !DeletePageSections(ShellDataIni, pageId)) {
+        ReportSaveFailure(Handle(), ShellDataIni, L"ページの削除");
+        return;
+    }
+    clsIniFileManager::Batch batch(SettingsIni);
     int shownPosition = CurrentPosition;
-    MoveShownPage(Pages.LastPosition());
-    int pageId = Pages.PageIds.back();
+    CurrentPosition = Pages.Move(CurrentPosition, Pages.LastPosition());
+    SavePageList();
     Pages.DeleteLastEntries(SettingsIni);
     Pages.RemoveLast();
-    // An id that a hand-edited list gave to two pages still holds the other one.
-    if (Pages.PositionOf(pageId) < 0) {
-        DeleteShownPageData(pageId);
+    if (onlyPageWithId)
         FreePageId(pageId);
-    }
     SavePageNum(Pages.Count());
+    if (!EndPageCommand(batch))
+        return;
+    if (onlyPageWithId)
+        IconCache::DeleteStrip(pageId);
     CurrentPosition = std::min(shownPosition, Pages.LastPosition());
     CurrentPage = Pages.PageIds[static_cast<size_t>(CurrentPosition)];
     LoadShellData();
     DrawMainDc();
-}
-
-// Every slot section of the page goes, also those beyond the grid's present
-// size, so that a page given this id later starts empty.
-void frmMain::DeleteShownPageData(int pageId) {
-    std::set<std::wstring> pageSections;
-    for (int slot = 0; slot < MaxSlots; ++slot)
-        pageSections.insert(ShellDataSection(pageId, slot));
-    for (const std::wstring& section : ShellDataIni.GetSections())
-        if (pageSections.count(section))
-            ShellDataIni.DelSection(section);
-    IconCache::DeleteStrip(pageId);
 }
 
 void frmMain::FreePageId(int pageId) {
@@ -111,10 +144,12 @@ void frmMain::menuPageNameEditClick() {
                                           Pages.PageNameList[static_cast<size_t>(CurrentPosition)]);
     if (name.empty())
         return;
+    clsIniFileManager::Batch batch(SettingsIni);
     Pages.PageNameList[static_cast<size_t>(CurrentPosition)] = name;
     UpdatePageMenu();
     SavePageList();
-    menuPageCancelClick();
+    if (EndPageCommand(batch))
+        menuPageCancelClick();
 }
 
 void frmMain::menuPageShortcutClick() {
@@ -126,7 +161,9 @@ void frmMain::menuPageShortcutClick() {
     std::wstring shortcut = StoredShortcut(typed);
     if (shortcut.empty())
         return;
+    clsIniFileManager::Batch batch(SettingsIni);
     Pages.PageShortcutList[static_cast<size_t>(CurrentPosition)] = shortcut;
     UpdatePageMenu();
     SavePageList();
+    EndPageCommand(batch);
 }

@@ -128,3 +128,47 @@ TEST_F(ButtonStore, TextsComeBackAsTheyWentIn) {
     EXPECT_EQ(ReadShellData(file.ini, L"02_00"), record);
     EXPECT_EQ(file.ini.GetSetting(L"02_00", L"Verb"), L"open") << "plain values stay plain";
 }
+
+// A text with a line break in it (pasted from the clipboard) must not add
+// keys of its own to the record.
+TEST_F(ButtonStore, ALineBreakInATextAddsNoKeys) {
+    ShellData record = Editor();
+    record.Name = L"name\r\nFileName=C:\\evil.exe";
+    record.ToolTip = L"tip\nExistence=False";
+    WriteShellData(file.ini, L"02_01", record);
+    ShellData read = ReadShellData(file.ini, L"02_01");
+    EXPECT_EQ(read.FileName, Editor().FileName);
+    EXPECT_TRUE(read.Existence);
+    EXPECT_EQ(read.Name, L"name  FileName=C:\\evil.exe");
+    EXPECT_EQ(file.SectionLines(L"02_01").size(), 9u);
+}
+
+TEST_F(ButtonStore, AFailedSaveIsReportedAndLeavesTheRecord) {
+    WriteShellData(file.ini, L"00_00", EmptyShellData);
+    std::string before = file.Bytes();
+    HANDLE held = CreateFileW(file.ini.IniFileName().c_str(), GENERIC_READ, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(WriteShellData(file.ini, L"00_00", Editor()));
+    CloseHandle(held);
+    EXPECT_EQ(file.Bytes(), before);
+    EXPECT_EQ(ReadShellData(file.ini, L"00_00"), EmptyShellData);
+}
+
+// 90 pages of 100 slots, one section of page 3 repeated by a hand edit: every
+// section of page 3 goes, by name, and nothing else does.
+TEST_F(ButtonStore, DeletingAPageRemovesAllItsSectionsFromABigStore) {
+    std::wstring text;
+    for (int page = 0; page < 90; ++page)
+        for (int slot = 0; slot < 100; ++slot)
+            text += L"[" + ShellDataSection(page, slot) + L"]\nName=b" + std::to_wstring(slot) +
+                    L"\nExistence=True\n";
+    text += L"[03_07]\nName=copy\n";
+    file.Write(text);
+    EXPECT_TRUE(DeletePageSections(file.ini, 3));
+    std::vector<std::wstring> sections = file.ini.GetSections();
+    EXPECT_EQ(sections.size(), 8900u);
+    for (const std::wstring& section : sections)
+        EXPECT_NE(section.substr(0, 3), L"03_") << section;
+    EXPECT_EQ(ReadShellData(file.ini, L"04_99").Name, L"b99");
+}

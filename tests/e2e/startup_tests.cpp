@@ -108,15 +108,15 @@ TEST_F(StartUp, QuitWritesEveryKeyInItsOrder) {
     EXPECT_EQ(folder.IniKeys(L"Kobachi.ini", L"Kobachi"),
               (std::vector<std::wstring>{L"Version", L"CopyRight"}));
     EXPECT_NE(folder.IniValue(L"Kobachi.ini", L"Kobachi", L"CopyRight"), L"");
-    // The layout writes the grid size as soon as the window is laid out; the
-    // save at the end adds every other key in its fixed order.
-    const std::vector<std::wstring> order = {L"ButtonX",
-                                             L"ButtonY",
-                                             L"Top",
+    // A start writes nothing; the save at the end writes every key in its
+    // fixed order.
+    const std::vector<std::wstring> order = {L"Top",
                                              L"Left",
                                              L"AdjustWindow",
                                              L"AdjustX",
                                              L"AdjustY",
+                                             L"ButtonX",
+                                             L"ButtonY",
                                              L"PageNum",
                                              L"LastPage",
                                              L"AlwaysOnTop",

@@ -1,8 +1,11 @@
-// Settings values that a hand-edited file may hold are brought into range.
+// The settings keys: one table for defaults, reading and writing; values that
+// a hand-edited file may hold are brought into range.
 
 #include "settings.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 TEST(KeepGridInRange, KeepsAtLeastFourByOneAndAtMostHundredSlots) {
     struct Case {
@@ -38,4 +41,66 @@ TEST(SettingsRecord, OutOfTableValuesFallBack) {
         EXPECT_EQ(s.HotkeyModifiers, c.expectedModifiers);
         EXPECT_EQ(s.HotkeyKey, c.expectedKey);
     }
+}
+
+TEST(SettingsKeys, TheDefaultsAreThoseOfAFirstStart) {
+    SettingsRecord s;
+    EXPECT_EQ(s.ButtonX, 5);
+    EXPECT_EQ(s.ButtonY, 3);
+    EXPECT_EQ(s.PageNum, 9);
+    EXPECT_EQ(s.ExistCeck, 1);
+    EXPECT_EQ(s.HotkeyModifiers, 3);
+    EXPECT_EQ(s.HotkeyKey, 19);
+    EXPECT_EQ(s.Wait, 10.0f);
+    EXPECT_EQ(s.StartUpName, L"Kobachi");
+    EXPECT_EQ(s.UR, L"0");
+    EXPECT_EQ(s.Top + s.Left + s.LastPage + s.AlwaysOnTop + s.TopWindowFlag + s.MouseShow +
+                  s.HideRun + s.UseHotkey + s.UsePageShortcut + s.AdjustWindow + s.AdjustX +
+                  s.AdjustY + s.PositionMemorized,
+              0);
+    EXPECT_EQ(ReadSettings([](const wchar_t*, const std::wstring& fallback) { return fallback; }),
+              s);
+}
+
+// Every field has its own key: a record written and read back is the same,
+// whatever field holds what.
+TEST(SettingsKeys, EveryFieldIsWrittenAndReadUnderItsOwnKey) {
+    std::map<std::wstring, std::wstring> file;
+    std::vector<std::wstring> order;
+    SettingsRecord written;
+    int n = 100;
+    for (const SettingsKey& key : SettingsKeys()) {
+        ++n;
+        if (auto* whole = std::get_if<WholeNumberKey>(&key.type))
+            written.*whole->field = n;
+        else if (auto* single = std::get_if<SingleKey>(&key.type))
+            written.*single->field = static_cast<float>(n) + 0.5f;
+        else
+            written.*std::get<TextKey>(key.type).field = L"text " + std::to_wstring(n);
+    }
+    WriteSettings(written, [&](const wchar_t* name, const std::wstring& text) {
+        EXPECT_TRUE(file.emplace(name, text).second) << "written twice";
+        order.push_back(name);
+    });
+    EXPECT_EQ(order.size(), 25u);
+    EXPECT_EQ(order.front(), L"Top");
+    EXPECT_EQ(order.back(), L"StartUpName");
+    SettingsRecord read =
+        ReadSettings([&](const wchar_t* name, const std::wstring&) { return file.at(name); });
+    EXPECT_EQ(read, written);
+}
+
+TEST(SettingsKeys, TextThatIsNoNumberReadsAsTheDefault) {
+    SettingsRecord read = ReadSettings([](const wchar_t* name, const std::wstring& fallback) {
+        std::wstring key = name;
+        if (key == L"ButtonX" || key == L"Wait" || key == L"ExistCeck")
+            return std::wstring(L"many");
+        if (key == L"ButtonY")
+            return std::wstring(L" 4.5 ");
+        return fallback;
+    });
+    EXPECT_EQ(read.ButtonX, 5);
+    EXPECT_EQ(read.Wait, 10.0f);
+    EXPECT_EQ(read.ExistCeck, 1);
+    EXPECT_EQ(read.ButtonY, 4) << "a half rounds to the even neighbour";
 }

@@ -83,3 +83,27 @@ TEST(PageOrderNewPageId, AFullListHasNoNewId) {
     EXPECT_TRUE(pages.CanAdd());
     EXPECT_EQ(pages.NewPageId({}), 99);
 }
+
+TEST(PageOrderRepeatedIds, EachRepeatGetsTheIdOfANewPage) {
+    struct Case {
+        Ids ids;
+        Ids freeIds;
+        Ids expectedIds;
+        Ids expectedChanged;
+        Ids expectedFree;
+    } cases[] = {
+        {{0, 1, 2}, {5}, {0, 1, 2}, {}, {5}},                  // nothing repeats
+        {{0, 1, 1, 3}, {}, {0, 1, 4, 3}, {2}, {}},             // the count is free
+        {{0, 1, 1, 3}, {7, 9}, {0, 1, 9, 3}, {2}, {7}},        // the last freed id
+        {{4, 0, 1, 2, 3, 4}, {}, {4, 0, 1, 2, 3, 6}, {5}, {}}, // the later one moves
+        {{2, 2, 2}, {}, {2, 3, 0}, {1, 2}, {}},                // then the smallest
+        {{1, 2, 1, 2}, {2, 8}, {1, 2, 8, 4}, {2, 3}, {2}},     // a used freed id stays
+    };
+    for (const Case& c : cases) {
+        PageOrder pages = ListWithIds(c.ids);
+        Ids freeIds = c.freeIds;
+        EXPECT_EQ(pages.GiveRepeatedIdsNewOnes(freeIds), c.expectedChanged);
+        EXPECT_EQ(pages.PageIds, c.expectedIds);
+        EXPECT_EQ(freeIds, c.expectedFree);
+    }
+}
