@@ -4,14 +4,13 @@
 
 #include <windows.h>
 #include <ole2.h>
-#include <commctrl.h>
 
+// The common controls are made ready on the first input (frmMain::RunMessageLoop),
+// not here: the first paint does without them.
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // Drag and drop, the shell's pickers and its icon routines need OLE on the
     // user-interface thread.
     OleInitialize(nullptr);
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
     int exitCode = mdlMain::Main();
     OleUninitialize();
     return exitCode;

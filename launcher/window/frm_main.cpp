@@ -101,6 +101,7 @@ void frmMain::Load(bool show) {
     // Owned by the hidden holder, so the window gets no taskbar button.
     CreateBound(MainClassName, 0, style, MainCaption, CW_USEDEFAULT, CW_USEDEFAULT,
                 GridWidth() + 11, GridHeight() + 60, PopUpMenu.Handle(), nullptr, ProgramIcon(32));
+    existence_ = std::make_unique<clsExistenceCheck>(Handle(), ExistenceAnswersMessage);
     CreateDrawingResources();
     CreateControls();
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ProgramIcon(32)));
@@ -170,6 +171,7 @@ void frmMain::SelectLastPage() {
 }
 
 void frmMain::LoadShellData() {
+    pendingLaunch_.reset(); // a click on the page left behind runs nothing later
     DrawTitleRaised();
     clsIniFileManager::Batch reading(mdlMain::ShellDataIni); // one look at the file
     const int slots = Settings.ButtonX * Settings.ButtonY;
@@ -180,9 +182,20 @@ void frmMain::LoadShellData() {
     Settings.LastPage = CurrentPage;
 }
 
+namespace {
+bool IsInput(UINT message) {
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+           (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+           (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK) || message == WM_HOTKEY;
+}
+} // namespace
+
 int frmMain::RunMessageLoop() {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // Every dialog is opened by some input, which comes through here first.
+        if (!readyForInput_ && IsInput(message.message))
+            PrepareForInput();
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -376,6 +389,9 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENDSESSION:
         if (wParam)
             Unload(UnloadReason::WindowsSession);
+        return 0;
+    case ExistenceAnswersMessage:
+        TakeExistenceAnswers();
         return 0;
     default:
         if (message == taskbarCreatedMessage_ && message != 0) {

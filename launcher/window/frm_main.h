@@ -9,6 +9,7 @@
 // the button clipboard) and update_check/check_update.cpp.
 
 #include "device_context.h"
+#include "existence_check.h"
 #include "get_icon.h"
 #include "graphic_utility.h"
 #include "grid_drop_target.h"
@@ -127,6 +128,9 @@ private:
     void RunButton(const ShellData& record);
     void ShowButtonMenu();
     HWND CreateTooltip(const clsPictureBox& control, const wchar_t* text);
+    // What the first input needs and the first paint does not.
+    void PrepareForInput();
+    bool readyForInput_ = false;
     void SetGridTooltip(const std::wstring& text);
 
     struct Cell {
@@ -216,7 +220,14 @@ private:
     IconCache::GridSpot SelectedSlotSpot() const;
     bool StoreInSelectedSlot(const ShellData& record);
     void ApplyPinState();
-    void DrawSlot(int column, int row, bool& stripChanged, IconCache::Strip& strip);
+    void DrawSlot(int column, int row, bool& stripChanged);
+    void DrawSlotIcon(int slot, bool missing, bool& stripChanged);
+    bool DrawsAsMissing(const ShellData& record) const;
+    void DrawAllCellsRaised();
+    // The existence check's answers: icons redrawn, a launch waiting for its
+    // answer finished (frm_main_drawing.cpp, frm_main_pointer.cpp).
+    void TakeExistenceAnswers();
+    void FinishLaunch(bool targetExists);
     void UpdatePageMenu();
     void FreeDrawingResources();
 
@@ -251,6 +262,16 @@ private:
     HWND pinTooltip_ = nullptr;
     HWND gridTooltip_ = nullptr;
     std::unique_ptr<clsGridDropTarget> dropTarget_;
+
+    // The existence check of the buttons' targets runs away from this thread;
+    // what it learns arrives as ExistenceAnswersMessage.
+    static constexpr UINT ExistenceAnswersMessage = WM_APP + 1;
+    std::unique_ptr<clsExistenceCheck> existence_;
+    IconCache::Strip strip_;         // the shown page's strip, for icons drawn later
+    std::vector<bool> drawnMissing_; // by slot: drawn with the missing-target picture
+    // A button clicked whose target is being tested; it runs, or the user is
+    // told it is missing, when the answer comes.
+    std::optional<ShellData> pendingLaunch_;
 };
 
 frmMain& MainForm();

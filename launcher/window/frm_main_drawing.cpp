@@ -62,6 +62,12 @@ void frmMain::DrawCellRaised(int column, int row) {
     GU.TransFast(ComposedImage.hDC, x, y, CellSize, CellSize, 0, 0);
 }
 
+void frmMain::DrawAllCellsRaised() {
+    for (int row = 0; row < Settings.ButtonY; ++row)
+        for (int column = 0; column < Settings.ButtonX; ++column)
+            DrawCellRaised(column, row);
+}
+
 void frmMain::DrawCellPressed(int column, int row) {
     int x = column * CellSize;
     int y = row * CellSize;
@@ -70,48 +76,101 @@ void frmMain::DrawCellPressed(int column, int row) {
     GU.TransFast(ComposedImage.hDC, x, y, CellSize, CellSize, CellSize, 0);
 }
 
-void frmMain::DrawSlot(int column, int row, bool& stripChanged, IconCache::Strip& strip) {
+// Whether a slot's target counts as missing for the drawing: with the
+// existence check on, by the last answer learnt for it; until one comes, the
+// target counts as there.
+bool frmMain::DrawsAsMissing(const ShellData& record) const {
+    return Settings.ExistCeck != 0 && existence_ &&
+           existence_->Known(record.FileName).value_or(true) == false;
+}
+
+// The icon of an occupied slot at its place on the grid surface, which holds
+// the button face there.
+void frmMain::DrawSlotIcon(int slot, bool missing, bool& stripChanged) {
+    const ShellData& record = ShellDataList[static_cast<size_t>(slot)];
+    int iconX = (slot % Settings.ButtonX) * CellSize + 12;
+    int iconY = (slot / Settings.ButtonX) * CellSize + 6;
+    if (missing) {
+        GU.TransBlt(GridImage.hDC, iconX, iconY, 32, 32, NonePic.hDC, 0, 0, PictureKey);
+    } else if (strip_.Rebuilding || !IconCache::HasUsableCell(strip_, slot)) {
+        // A rebuilt strip, or a cell that the strip cannot give (too narrow a
+        // strip, a cell never written): the button's own icon, kept in the cell.
+        GetIcon.GetIconFromCommand(GridImage.hDC, record.Icon, iconX, iconY, false);
+        IconCache::StoreCell(strip_, slot, GridImage.hDC, iconX, iconY,
+                             Settings.ButtonX * Settings.ButtonY);
+        stripChanged = true;
+    } else {
+        IconCache::DrawCell(strip_, slot, GridImage.hDC, iconX, iconY);
+    }
+    drawnMissing_[static_cast<size_t>(slot)] = missing;
+}
+
+void frmMain::DrawSlot(int column, int row, bool& stripChanged) {
     int slot = column + row * Settings.ButtonX;
     const ShellData& record = ShellDataList[static_cast<size_t>(slot)];
     if (!record.Existence)
         return;
-    int iconX = column * CellSize + 12;
-    int iconY = row * CellSize + 6;
-    if (Settings.ExistCeck != 0 && !SharedPath().IsExists(record.FileName)) {
-        GU.TransBlt(GridImage.hDC, iconX, iconY, 32, 32, NonePic.hDC, 0, 0, PictureKey);
-    } else if (strip.Rebuilding || !IconCache::HasUsableCell(strip, slot)) {
-        // A rebuilt strip, or a cell that the strip cannot give (too narrow a
-        // strip, a cell never written): the button's own icon, kept in the cell.
-        GetIcon.GetIconFromCommand(GridImage.hDC, record.Icon, iconX, iconY, false);
-        IconCache::StoreCell(strip, slot, GridImage.hDC, iconX, iconY,
-                             Settings.ButtonX * Settings.ButtonY);
-        stripChanged = true;
-    } else {
-        IconCache::DrawCell(strip, slot, GridImage.hDC, iconX, iconY);
-    }
+    DrawSlotIcon(slot, DrawsAsMissing(record), stripChanged);
     GU.TextOut(GridImage.hDC, column * CellSize + 28, row * CellSize + 40, record.Name);
 }
 
+// Each occupied slot is drawn at once from what is known of its target; the
+// fresh answers of the existence check come later and redraw the icons that
+// they change (TakeExistenceAnswers).
 void frmMain::DrawMainDc() {
-    IconCache::Strip strip = IconCache::PrepareForDraw(
-        CurrentPage, Settings.ButtonX * Settings.ButtonY, Settings.ExistCeck);
+    strip_ = IconCache::PrepareForDraw(CurrentPage, Settings.ButtonX * Settings.ButtonY,
+                                       Settings.ExistCeck);
+    drawnMissing_.assign(ShellDataList.size(), false);
     GU.FillRect(GridImage.hDC, 0, 0, GridImage.width, GridImage.height, ButtonFaceColour());
     bool stripChanged = false;
-    for (int row = 0; row < Settings.ButtonY; ++row) {
-        for (int column = 0; column < Settings.ButtonX; ++column) {
-            DrawSlot(column, row, stripChanged, strip);
-            DrawCellRaised(column, row);
-        }
-    }
+    for (int row = 0; row < Settings.ButtonY; ++row)
+        for (int column = 0; column < Settings.ButtonX; ++column)
+            DrawSlot(column, row, stripChanged);
+    DrawAllCellsRaised();
     ShowGrid();
     if (stripChanged)
-        IconCache::SaveStrip(CurrentPage, strip.Image);
+        IconCache::SaveStrip(CurrentPage, strip_.Image);
+    strip_.Rebuilding = false;
 
     UpdatePageMenu();
     DrawArrowsRaised(false);
     DrawSettingsRaised();
     ApplyPinState();
     DrawPinPlain();
+    if (Settings.ExistCeck != 0 && existence_)
+        for (const ShellData& record : ShellDataList)
+            if (record.Existence)
+                existence_->Ask(record.FileName);
+}
+
+void frmMain::TakeExistenceAnswers() {
+    bool changed = false;
+    bool stripChanged = false;
+    for (const clsExistenceCheck::Answer& answer : existence_->TakeAnswers()) {
+        for (size_t slot = 0; slot < ShellDataList.size(); ++slot) {
+            const ShellData& record = ShellDataList[slot];
+            if (Settings.ExistCeck == 0 || !record.Existence || record.FileName != answer.path ||
+                drawnMissing_[slot] == !answer.exists)
+                continue;
+            int column = static_cast<int>(slot) % Settings.ButtonX;
+            int row = static_cast<int>(slot) / Settings.ButtonX;
+            GU.FillRect(GridImage.hDC, column * CellSize + 12, row * CellSize + 6, 32, 32,
+                        ButtonFaceColour());
+            DrawSlotIcon(static_cast<int>(slot), !answer.exists, stripChanged);
+            if (PressCell && *PressCell == Cell{column, row} && HoverCell == PressCell &&
+                GetKeyState(VK_LBUTTON) < 0)
+                DrawCellPressed(column, row);
+            else
+                DrawCellRaised(column, row);
+            changed = true;
+        }
+        if (pendingLaunch_ && pendingLaunch_->FileName == answer.path)
+            FinishLaunch(answer.exists);
+    }
+    if (changed)
+        ShowGrid();
+    if (stripChanged)
+        IconCache::SaveStrip(CurrentPage, strip_.Image);
 }
 
 void frmMain::UpdatePageMenu() {

@@ -98,6 +98,17 @@ void frmMain::CreateDrawingResources() {
     LoadPictures();
 }
 
+// The common controls (and with them the tooltips of the pin and the grid)
+// are not needed for the first paint; loading them costs about 2 MB, so they
+// come with the first input.
+void frmMain::PrepareForInput() {
+    readyForInput_ = true;
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    pinTooltip_ = CreateTooltip(Pic5, L"常に前に表示");
+    gridTooltip_ = CreateTooltip(Pic1, L"");
+}
+
 // A tooltip window showing `text` while the pointer rests on `control`.
 HWND frmMain::CreateTooltip(const clsPictureBox& control, const wchar_t* text) {
     HWND tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
@@ -123,8 +134,6 @@ void frmMain::CreateControls() {
     Pic5.Create(Pic2.Handle(), this, g - 18, 4, 20, 20);
     Pic1.Create(Pic2.Handle(), this, 2, 28, g, h);
 
-    pinTooltip_ = CreateTooltip(Pic5, L"常に前に表示");
-    gridTooltip_ = CreateTooltip(Pic1, L"");
     dropTarget_ = std::make_unique<clsGridDropTarget>(
         Pic1.Handle(), [this](POINT point, const std::wstring& path) { DropFiles(point, path); });
     dropTarget_->Register();

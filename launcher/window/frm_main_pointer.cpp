@@ -67,10 +67,20 @@ void frmMain::GridMouseUp(UINT button, int x, int y) {
     }
 }
 
+// The target is tested afresh at every click, away from this thread: a
+// button whose target is gone never starts, and one on a share that does not
+// answer leaves the other buttons and pages usable while it waits.
 void frmMain::RunButton(const ShellData& record) {
     if (!record.Existence)
         return;
-    if (!SharedPath().IsExists(record.FileName)) {
+    pendingLaunch_ = record;
+    existence_->Ask(record.FileName);
+}
+
+void frmMain::FinishLaunch(bool targetExists) {
+    ShellData record = *pendingLaunch_;
+    pendingLaunch_.reset();
+    if (!targetExists) {
         std::wstring text = L"\"" + record.FileName + L"\" が見つかりません";
         MessageBoxW(Handle(), text.c_str(), L"Kobachi - ファイルが見つかりません",
                     MB_OK | MB_ICONWARNING);
@@ -108,6 +118,8 @@ void frmMain::BackgroundMouseMove() {
 }
 
 void frmMain::SetGridTooltip(const std::wstring& text) {
+    if (!gridTooltip_)
+        return;
     TTTOOLINFOW tool = {sizeof tool};
     tool.hwnd = Handle();
     tool.uId = reinterpret_cast<UINT_PTR>(Pic1.Handle());

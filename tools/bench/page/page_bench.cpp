@@ -1,7 +1,11 @@
-// Time of a page change in the launcher: LoadShellData followed by DrawMainDc,
-// from the icon cache and with a rebuild of the page's strip. The program runs
-// the real main window from its own folder, which must be an install folder
-// of its own (the run script makes one).
+// Time of a page change in the launcher, LoadShellData followed by DrawMainDc,
+// side by side with the per-key profile reading it replaces; and the time of
+// one button's save. The program runs the real main window from its own
+// folder, which must be an install folder of its own (the run script makes one).
+//
+// A page change is timed until DrawMainDc returns, with the page on screen;
+// the existence tests it starts run afterwards, and each change waits for them
+// before the next one starts, as a user who looks at the page would.
 //
 // Usage: kobachi_page_bench PAGES SLOTS BUTTONX BUTTONY [RUNS]
 // Writes its figures to bench-result.txt beside itself.
@@ -10,6 +14,7 @@
 #include "icon_cache.h"
 #include "main_module.h"
 #include "shared_path.h"
+#include "shell_data.h"
 
 #include <windows.h>
 #include <ole2.h>
@@ -43,8 +48,7 @@ std::wstring Program(const wchar_t* name) {
     return std::wstring(folder) + L"\\" + name;
 }
 
-// A store of `pages` pages with `slots` occupied slots each, written at once.
-void WriteStore(const std::wstring& folder, int pages, int slots) {
+std::string StoreText(int pages, int slots) {
     const wchar_t* programs[] = {L"notepad.exe", L"regedit.exe", L"winhlp32.exe", L"explorer.exe"};
     std::wstring text;
     for (int page = 0; page < pages; ++page) {
@@ -58,8 +62,11 @@ void WriteStore(const std::wstring& folder, int pages, int slots) {
                     L",0\r\n";
         }
     }
-    std::ofstream(std::filesystem::path(folder + L"\\ShellData.ini"), std::ios::binary)
-        << Ansi(text);
+    return Ansi(text);
+}
+
+void PutFile(const std::wstring& path, const std::string& bytes) {
+    std::ofstream(std::filesystem::path(path), std::ios::binary | std::ios::trunc) << bytes;
 }
 
 void WriteSettings(const std::wstring& folder, int pages, int buttonX, int buttonY) {
@@ -67,36 +74,95 @@ void WriteSettings(const std::wstring& folder, int pages, int buttonX, int butto
                         std::to_wstring(buttonX) + L"\r\nButtonY=" + std::to_wstring(buttonY) +
                         L"\r\nPageNum=" + std::to_wstring(std::min(pages, 100)) +
                         L"\r\nExistCeck=1\r\nHideRun=1\r\n";
-    std::ofstream(std::filesystem::path(folder + L"\\Kobachi.ini"), std::ios::binary) << Ansi(text);
+    PutFile(folder + L"\\Kobachi.ini", Ansi(text));
 }
 
 double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
     std::sort(values.begin(), values.end());
     size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-struct Timing {
-    double load = 0;
-    double draw = 0;
-    double Total() const { return load + draw; }
-};
-
 double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-Timing PageChange(frmMain& form, int pageId) {
-    Timing timing;
+// Lets the window take what the existence tests sent, for a while.
+void Settle(int milliseconds) {
+    auto until = Clock::now() + std::chrono::milliseconds(milliseconds);
+    while (Clock::now() < until) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(1);
+    }
+}
+
+double PageChange(frmMain& form, int pageId) {
     auto start = Clock::now();
     form.CurrentPage = pageId;
     form.CurrentPosition = pageId;
     form.LoadShellData();
-    timing.load = MsSince(start);
-    start = Clock::now();
     form.DrawMainDc();
-    timing.draw = MsSince(start);
-    return timing;
+    return MsSince(start);
+}
+
+// What a page change cost before: nine profile reads for every slot, each a
+// read of the whole file, and a test of every target before the page is shown.
+double ProfilePageChange(frmMain& form, int pageId, const std::string& storePath) {
+    static const char* const Keys[] = {"Name",      "FolderPath", "FileName",  "ToolTip", "Verb",
+                                       "Existence", "WindowSize", "Parameter", "Icon"};
+    form.CurrentPage = pageId;
+    form.CurrentPosition = pageId;
+    form.LoadShellData(); // the records to draw, not timed
+    auto start = Clock::now();
+    int slots = mdlMain::Settings.ButtonX * mdlMain::Settings.ButtonY;
+    for (int slot = 0; slot < slots; ++slot) {
+        std::string section = Ansi(ShellDataSection(pageId, slot));
+        for (const char* key : Keys) {
+            char buffer[1024];
+            GetPrivateProfileStringA(section.c_str(), key, "", buffer, sizeof buffer,
+                                     storePath.c_str());
+        }
+    }
+    for (const ShellData& record : form.ShellDataList)
+        if (record.Existence)
+            SharedPath().IsExists(record.FileName);
+    form.DrawMainDc();
+    return MsSince(start);
+}
+
+// One button's nine keys: one save of the whole store by the launcher; nine
+// rewrites of it, one per key, by the profile routines.
+void TimeSaves(const std::wstring& store, int runs, std::vector<double>& ours,
+               std::vector<double>& profile) {
+    ShellData record;
+    record.Name = L"貼り付け";
+    record.FileName = Program(L"notepad.exe");
+    record.Icon = record.FileName + L",0";
+    record.Existence = true;
+    for (int run = 0; run < runs; ++run) {
+        record.ToolTip = L"保存 " + std::to_wstring(run);
+        auto start = Clock::now();
+        WriteShellData(mdlMain::ShellDataIni, ShellDataSection(2, run % 40), record);
+        ours.push_back(MsSince(start));
+
+        std::string path = Ansi(store);
+        std::string section = Ansi(ShellDataSection(3, run % 40));
+        std::string tip = Ansi(L"保存 " + std::to_wstring(run));
+        start = Clock::now();
+        const char* keys[][2] = {
+            {"Name", "x"},    {"FolderPath", ""},    {"FileName", "y"},   {"ToolTip", tip.c_str()},
+            {"Verb", "open"}, {"Existence", "True"}, {"WindowSize", "1"}, {"Parameter", ""},
+            {"Icon", "y,0"}};
+        for (auto& key : keys)
+            WritePrivateProfileStringA(section.c_str(), key[0], key[1], path.c_str());
+        profile.push_back(MsSince(start));
+    }
 }
 
 } // namespace
@@ -117,44 +183,58 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     InitCommonControlsEx(&controls);
 
     std::wstring folder = mdlMain::ProgramFolder();
+    std::wstring store = folder + L"\\ShellData.ini";
     CreateDirectoryW((folder + L"\\Cache").c_str(), nullptr);
     WriteSettings(folder, pages, buttonX, buttonY);
-    WriteStore(folder, pages, slots);
+    const std::string storeBytes = StoreText(pages, slots);
+    PutFile(store, storeBytes);
     mdlMain::SettingsIni.IniFileName(folder + L"\\Kobachi.ini");
-    mdlMain::ShellDataIni.IniFileName(folder + L"\\ShellData.ini");
+    mdlMain::ShellDataIni.IniFileName(store);
     mdlMain::LoadSettings();
     mdlMain::InitHotkeyTables();
     frmMain& form = MainForm();
     form.Load(false);
+    Settle(200);
 
     int shownPages = std::min(pages, 100);
-    std::vector<double> cached, rebuilt, cachedLoad, cachedDraw;
+    const std::string storePath = Ansi(store);
+    std::vector<double> warm, cold, reread, profileWarm, profileCold, profileReread;
     for (int run = 0; run < runs; ++run) {
         int page = 1 + run % (shownPages - 1);
         IconCache::DeleteStrip(page);
-        rebuilt.push_back(PageChange(form, page).Total()); // makes the page's strip
-        Timing fromCache = PageChange(form, page);         // draws from it
-        cached.push_back(fromCache.Total());
-        cachedLoad.push_back(fromCache.load);
-        cachedDraw.push_back(fromCache.draw);
+        cold.push_back(PageChange(form, page)); // makes the page's strip
+        Settle(30);
+        warm.push_back(PageChange(form, page)); // draws from it
+        Settle(30);
+        IconCache::DeleteStrip(page);
+        profileCold.push_back(ProfilePageChange(form, page, storePath));
+        Settle(30);
+        profileWarm.push_back(ProfilePageChange(form, page, storePath));
+        Settle(30);
+        // The store changed on disk (by hand, or by another program): read anew.
+        PutFile(store, storeBytes);
+        reread.push_back(PageChange(form, page));
+        Settle(30);
+        PutFile(store, storeBytes);
+        profileReread.push_back(ProfilePageChange(form, page, storePath));
+        Settle(30);
     }
-    // Where the time goes: one profile read, one existence test.
-    auto start = Clock::now();
-    for (int i = 0; i < 900; ++i)
-        mdlMain::ShellDataIni.GetSetting(L"01_05", L"Icon");
-    double profileRead = MsSince(start) / 900;
-    start = Clock::now();
-    for (int i = 0; i < 100; ++i)
-        SharedPath().IsExists(Program(L"notepad.exe"));
-    double existenceTest = MsSince(start) / 100;
 
-    wchar_t line[768];
-    swprintf(line, 512,
-             L"store %d pages x %d slots, grid %d x %d: page change from the cache %.2f ms "
-             L"(LoadShellData %.2f, DrawMainDc %.2f), with a rebuild %.2f ms (median of %d); "
-             L"one profile read %.3f ms, one existence test %.3f ms\r\n",
-             pages, slots, buttonX, buttonY, Median(cached), Median(cachedLoad), Median(cachedDraw),
-             Median(rebuilt), runs, profileRead, existenceTest);
+    std::vector<double> saves, profileSaves;
+    TimeSaves(store, std::min(runs, 5), saves, profileSaves);
+
+    wchar_t line[1024];
+    swprintf(line, 1024,
+             L"store %d pages x %d slots (%.1f MB), grid %d x %d, median of %d:\r\n"
+             L"  page change from the icon cache: %.2f ms (per-key profile reading: %.2f ms)\r\n"
+             L"  page change rebuilding the icon cache: %.2f ms (per-key profile reading: %.2f "
+             L"ms)\r\n"
+             L"  page change after the store changed on disk: %.2f ms (per-key profile reading: "
+             L"%.2f ms)\r\n"
+             L"  one button saved: %.1f ms (nine profile writes: %.1f ms)\r\n",
+             pages, slots, static_cast<double>(storeBytes.size()) / 1e6, buttonX, buttonY, runs,
+             Median(warm), Median(profileWarm), Median(cold), Median(profileCold), Median(reread),
+             Median(profileReread), Median(saves), Median(profileSaves));
     std::ofstream(std::filesystem::path(folder + L"\\bench-result.txt"), std::ios::binary)
         << Ansi(line);
     OleUninitialize();
