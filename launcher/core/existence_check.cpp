@@ -80,3 +80,8 @@ std::vector<clsExistenceCheck::Answer> clsExistenceCheck::TakeAnswers() {
     answers.swap(shared_->answers);
     return answers;
 }
+
+bool clsExistenceCheck::HasAnswers() const {
+    std::lock_guard<std::mutex> guard(shared_->lock);
+    return !shared_->answers.empty();
+}

@@ -36,6 +36,7 @@ public:
     };
     // The answers that came since the last call, in the order they came.
     std::vector<Answer> TakeAnswers();
+    bool HasAnswers() const;
 
 private:
     struct Shared;

@@ -25,6 +25,7 @@
 
 #include <windows.h>
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -74,6 +75,9 @@ public:
 
     // Drawing.
     void DrawMainDc();
+    // Whether the page shown is drawn as the existence check of its targets
+    // has it: no test of them is running or waiting to be taken.
+    bool IsPageSettled() const;
     void DrawCellRaised(int column, int row);
     void DrawCellPressed(int column, int row);
     void ShowGrid();
@@ -221,7 +225,7 @@ private:
     bool StoreInSelectedSlot(const ShellData& record);
     void ApplyPinState();
     void DrawSlot(int column, int row, bool& stripChanged);
-    void DrawSlotIcon(int slot, bool missing, bool& stripChanged);
+    void DrawSlotIcon(int slot, bool missing, bool answered, bool& stripChanged);
     bool DrawsAsMissing(const ShellData& record) const;
     void DrawAllCellsRaised();
     // The existence check's answers: icons redrawn, a launch waiting for its
@@ -267,8 +271,10 @@ private:
     // what it learns arrives as ExistenceAnswersMessage.
     static constexpr UINT ExistenceAnswersMessage = WM_APP + 1;
     std::unique_ptr<clsExistenceCheck> existence_;
-    IconCache::Strip strip_;         // the shown page's strip, for icons drawn later
-    std::vector<bool> drawnMissing_; // by slot: drawn with the missing-target picture
+    IconCache::Strip strip_; // the shown page's strip, for icons drawn later
+    enum class DrawnIcon { None, Icon, Missing };
+    std::vector<DrawnIcon> drawnIcons_;                   // by slot: what its icon place shows
+    std::deque<clsExistenceCheck::Answer> answersToDraw_; // taken, not yet drawn
     // A button clicked whose target is being tested; it runs, or the user is
     // told it is missing, when the answer comes.
     std::optional<ShellData> pendingLaunch_;

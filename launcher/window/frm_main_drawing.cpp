@@ -85,24 +85,32 @@ bool frmMain::DrawsAsMissing(const ShellData& record) const {
 }
 
 // The icon of an occupied slot at its place on the grid surface, which holds
-// the button face there.
-void frmMain::DrawSlotIcon(int slot, bool missing, bool& stripChanged) {
+// the button face there. An icon the strip cannot give is taken from its
+// file once the target is known to be there: with the existence check on,
+// that waits for the check's answer, so that the strip keeps no cell for a
+// target that turns out to be missing.
+void frmMain::DrawSlotIcon(int slot, bool missing, bool answered, bool& stripChanged) {
     const ShellData& record = ShellDataList[static_cast<size_t>(slot)];
     int iconX = (slot % Settings.ButtonX) * CellSize + 12;
     int iconY = (slot / Settings.ButtonX) * CellSize + 6;
+    DrawnIcon& drawn = drawnIcons_[static_cast<size_t>(slot)];
     if (missing) {
         GU.TransBlt(GridImage.hDC, iconX, iconY, 32, 32, NonePic.hDC, 0, 0, PictureKey);
-    } else if (strip_.Rebuilding || !IconCache::HasUsableCell(strip_, slot)) {
+        drawn = DrawnIcon::Missing;
+    } else if (!strip_.Rebuilding && IconCache::HasUsableCell(strip_, slot)) {
+        IconCache::DrawCell(strip_, slot, GridImage.hDC, iconX, iconY);
+        drawn = DrawnIcon::Icon;
+    } else if (answered || Settings.ExistCeck == 0) {
         // A rebuilt strip, or a cell that the strip cannot give (too narrow a
         // strip, a cell never written): the button's own icon, kept in the cell.
         GetIcon.GetIconFromCommand(GridImage.hDC, record.Icon, iconX, iconY, false);
         IconCache::StoreCell(strip_, slot, GridImage.hDC, iconX, iconY,
                              Settings.ButtonX * Settings.ButtonY);
         stripChanged = true;
+        drawn = DrawnIcon::Icon;
     } else {
-        IconCache::DrawCell(strip_, slot, GridImage.hDC, iconX, iconY);
+        drawn = DrawnIcon::None;
     }
-    drawnMissing_[static_cast<size_t>(slot)] = missing;
 }
 
 void frmMain::DrawSlot(int column, int row, bool& stripChanged) {
@@ -110,7 +118,7 @@ void frmMain::DrawSlot(int column, int row, bool& stripChanged) {
     const ShellData& record = ShellDataList[static_cast<size_t>(slot)];
     if (!record.Existence)
         return;
-    DrawSlotIcon(slot, DrawsAsMissing(record), stripChanged);
+    DrawSlotIcon(slot, DrawsAsMissing(record), false, stripChanged);
     GU.TextOut(GridImage.hDC, column * CellSize + 28, row * CellSize + 40, record.Name);
 }
 
@@ -120,7 +128,7 @@ void frmMain::DrawSlot(int column, int row, bool& stripChanged) {
 void frmMain::DrawMainDc() {
     strip_ = IconCache::PrepareForDraw(CurrentPage, Settings.ButtonX * Settings.ButtonY,
                                        Settings.ExistCeck);
-    drawnMissing_.assign(ShellDataList.size(), false);
+    drawnIcons_.assign(ShellDataList.size(), DrawnIcon::None);
     GU.FillRect(GridImage.hDC, 0, 0, GridImage.width, GridImage.height, ButtonFaceColour());
     bool stripChanged = false;
     for (int row = 0; row < Settings.ButtonY; ++row)
@@ -130,7 +138,7 @@ void frmMain::DrawMainDc() {
     ShowGrid();
     if (stripChanged)
         IconCache::SaveStrip(CurrentPage, strip_.Image);
-    strip_.Rebuilding = false;
+    strip_.Rebuilding = false; // from here the written cells tell what the strip holds
 
     UpdatePageMenu();
     DrawArrowsRaised(false);
@@ -143,26 +151,47 @@ void frmMain::DrawMainDc() {
                 existence_->Ask(record.FileName);
 }
 
+bool frmMain::IsPageSettled() const {
+    if (!existence_ || Settings.ExistCeck == 0)
+        return true;
+    if (existence_->HasAnswers() || !answersToDraw_.empty())
+        return false;
+    for (const ShellData& record : ShellDataList)
+        if (record.Existence && existence_->IsAsking(record.FileName))
+            return false;
+    return true;
+}
+
+// A few icons at a time: a page whose strip is being rebuilt takes its icons
+// from their files here, and input must not wait for all of them.
 void frmMain::TakeExistenceAnswers() {
+    for (clsExistenceCheck::Answer& answer : existence_->TakeAnswers())
+        answersToDraw_.push_back(std::move(answer));
+    constexpr int IconsPerTurn = 8;
+    int taken = 0;
     bool changed = false;
     bool stripChanged = false;
-    for (const clsExistenceCheck::Answer& answer : existence_->TakeAnswers()) {
+    while (!answersToDraw_.empty() && taken < IconsPerTurn) {
+        clsExistenceCheck::Answer answer = std::move(answersToDraw_.front());
+        answersToDraw_.pop_front();
+        const DrawnIcon wanted = answer.exists ? DrawnIcon::Icon : DrawnIcon::Missing;
         for (size_t slot = 0; slot < ShellDataList.size(); ++slot) {
             const ShellData& record = ShellDataList[slot];
             if (Settings.ExistCeck == 0 || !record.Existence || record.FileName != answer.path ||
-                drawnMissing_[slot] == !answer.exists)
+                drawnIcons_[slot] == wanted)
                 continue;
             int column = static_cast<int>(slot) % Settings.ButtonX;
             int row = static_cast<int>(slot) / Settings.ButtonX;
             GU.FillRect(GridImage.hDC, column * CellSize + 12, row * CellSize + 6, 32, 32,
                         ButtonFaceColour());
-            DrawSlotIcon(static_cast<int>(slot), !answer.exists, stripChanged);
+            DrawSlotIcon(static_cast<int>(slot), !answer.exists, true, stripChanged);
             if (PressCell && *PressCell == Cell{column, row} && HoverCell == PressCell &&
                 GetKeyState(VK_LBUTTON) < 0)
                 DrawCellPressed(column, row);
             else
                 DrawCellRaised(column, row);
             changed = true;
+            ++taken;
         }
         if (pendingLaunch_ && pendingLaunch_->FileName == answer.path)
             FinishLaunch(answer.exists);
@@ -171,6 +200,8 @@ void frmMain::TakeExistenceAnswers() {
         ShowGrid();
     if (stripChanged)
         IconCache::SaveStrip(CurrentPage, strip_.Image);
+    if (!answersToDraw_.empty())
+        PostMessageW(Handle(), ExistenceAnswersMessage, 0, 0);
 }
 
 void frmMain::UpdatePageMenu() {

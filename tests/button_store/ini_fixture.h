@@ -24,7 +24,11 @@ public:
         DeleteFileW(path_.c_str());
         ini.IniFileName(path_);
     }
-    ~IniFixture() { DeleteFileW(path_.c_str()); }
+    // A save leaves the file before it as <file>.bak.
+    ~IniFixture() {
+        for (const std::wstring& file : {path_, path_ + L".bak"})
+            DeleteFileW(file.c_str());
+    }
     IniFixture(const IniFixture&) = delete;
     IniFixture& operator=(const IniFixture&) = delete;
 

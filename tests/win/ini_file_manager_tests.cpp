@@ -20,10 +20,14 @@ protected:
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         path = std::wstring(temp) + L"kobachi-ini-" + std::to_wstring(GetCurrentProcessId()) +
                L"-" + std::wstring(name.begin(), name.end()) + L".ini";
-        DeleteFileW(path.c_str());
+        TearDown();
         ini.IniFileName(path);
     }
-    void TearDown() override { DeleteFileW(path.c_str()); }
+    // A save leaves the file before it as <file>.bak.
+    void TearDown() override {
+        for (const std::wstring& file : {path, path + L".bak"})
+            DeleteFileW(file.c_str());
+    }
 
     void WriteRaw(const std::string& bytes) {
         std::ofstream(std::filesystem::path(path), std::ios::binary) << bytes;

@@ -17,14 +17,21 @@ Launcher::~Launcher() {
     }
 }
 
-void Launcher::Start() {
+void Launcher::Start(bool waitUntilIdle) {
+    if (processInfo_.hProcess) { // started before
+        CloseHandle(processInfo_.hProcess);
+        CloseHandle(processInfo_.hThread);
+        processInfo_ = {};
+    }
+    mainWindow_ = nullptr;
     std::wstring program = folder_.PathOf(L"Kobachi.exe");
     std::wstring commandLine = L"\"" + program + L"\"";
     STARTUPINFOW startup = {sizeof startup};
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         folder_.Path().c_str(), &startup, &processInfo_))
         throw std::runtime_error("Kobachi.exe could not be started");
-    WaitForInputIdle(processInfo_.hProcess, 5000);
+    if (waitUntilIdle)
+        WaitForInputIdle(processInfo_.hProcess, 5000);
 }
 
 void Launcher::StartAndDismissGreeting() {

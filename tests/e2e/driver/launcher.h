@@ -20,7 +20,8 @@ public:
     Launcher& operator=(const Launcher&) = delete;
 
     // Starts the program. Greetings and other start-up boxes are left to the test.
-    void Start();
+    // Without waiting for its first idle moment, the call returns at once.
+    void Start(bool waitUntilIdle = true);
     // Starts and confirms the greeting if one comes; waits for the main window.
     void StartAndDismissGreeting();
 

@@ -48,18 +48,23 @@ std::wstring Program(const wchar_t* name) {
     return std::wstring(folder) + L"\\" + name;
 }
 
+// A store of `pages` pages with `slots` occupied slots each, about 600 bytes
+// a button, as one with real paths and a description would hold.
 std::string StoreText(int pages, int slots) {
     const wchar_t* programs[] = {L"notepad.exe", L"regedit.exe", L"winhlp32.exe", L"explorer.exe"};
+    const std::wstring description(170, L'説');
     std::wstring text;
     for (int page = 0; page < pages; ++page) {
         for (int slot = 0; slot < slots; ++slot) {
-            wchar_t section[16];
-            wsprintfW(section, L"[%02d_%02d]\r\n", page % 100, slot % 100);
+            wchar_t id[16];
+            wsprintfW(id, L"%02d_%02d", page % 100, slot % 100);
             std::wstring target = Program(programs[(page + slot) % 4]);
-            text += std::wstring(section) + L"Name=ボタン" + std::to_wstring(slot) +
-                    L"\r\nFolderPath=C:\\\r\nFileName=" + target + L"\r\nToolTip=説明\r\n" +
-                    L"Verb=open\r\nExistence=True\r\nWindowSize=1\r\nParameter=\r\nIcon=" + target +
-                    L",0\r\n";
+            text += L"[" + std::wstring(id) + L"]\r\nName=ボタン" + id +
+                    L"\r\nFolderPath=C:\\Program Files\\Kobachi Sample Tools\\Work Folder " + id +
+                    L"\\Documents\r\nFileName=" + target + L"\r\nToolTip=" + description +
+                    L"\r\nVerb=open\r\nExistence=True\r\nWindowSize=1\r\nParameter=/option " + id +
+                    L" \"C:\\Program Files\\Kobachi Sample Tools\\settings.ini\"\r\nIcon=" +
+                    target + L",0\r\n";
         }
     }
     return Ansi(text);
@@ -102,13 +107,34 @@ void Settle(int milliseconds) {
     }
 }
 
-double PageChange(frmMain& form, int pageId) {
+struct Timing {
+    double shown = 0;   // DrawMainDc has put the page on screen
+    double settled = 0; // the existence tests have answered and their icons are drawn
+};
+
+void PumpUntilSettled(frmMain& form) {
+    while (!form.IsPageSettled()) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (!form.IsPageSettled())
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+    }
+}
+
+Timing PageChange(frmMain& form, int pageId) {
+    Timing timing;
     auto start = Clock::now();
     form.CurrentPage = pageId;
     form.CurrentPosition = pageId;
     form.LoadShellData();
     form.DrawMainDc();
-    return MsSince(start);
+    timing.shown = MsSince(start);
+    PumpUntilSettled(form);
+    timing.settled = MsSince(start);
+    return timing;
 }
 
 // What a page change cost before: nine profile reads for every slot, each a
@@ -198,13 +224,18 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
     int shownPages = std::min(pages, 100);
     const std::string storePath = Ansi(store);
-    std::vector<double> warm, cold, reread, profileWarm, profileCold, profileReread;
+    std::vector<double> warm, warmSettled, cold, coldSettled, reread, profileWarm, profileCold,
+        profileReread;
     for (int run = 0; run < runs; ++run) {
         int page = 1 + run % (shownPages - 1);
         IconCache::DeleteStrip(page);
-        cold.push_back(PageChange(form, page)); // makes the page's strip
+        Timing timing = PageChange(form, page); // makes the page's strip
+        cold.push_back(timing.shown);
+        coldSettled.push_back(timing.settled);
         Settle(30);
-        warm.push_back(PageChange(form, page)); // draws from it
+        timing = PageChange(form, page); // draws from it
+        warm.push_back(timing.shown);
+        warmSettled.push_back(timing.settled);
         Settle(30);
         IconCache::DeleteStrip(page);
         profileCold.push_back(ProfilePageChange(form, page, storePath));
@@ -213,7 +244,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         Settle(30);
         // The store changed on disk (by hand, or by another program): read anew.
         PutFile(store, storeBytes);
-        reread.push_back(PageChange(form, page));
+        reread.push_back(PageChange(form, page).shown);
         Settle(30);
         PutFile(store, storeBytes);
         profileReread.push_back(ProfilePageChange(form, page, storePath));
@@ -226,15 +257,17 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     wchar_t line[1024];
     swprintf(line, 1024,
              L"store %d pages x %d slots (%.1f MB), grid %d x %d, median of %d:\r\n"
-             L"  page change from the icon cache: %.2f ms (per-key profile reading: %.2f ms)\r\n"
-             L"  page change rebuilding the icon cache: %.2f ms (per-key profile reading: %.2f "
-             L"ms)\r\n"
+             L"  page change from the icon cache: %.2f ms, every icon final after %.2f ms "
+             L"(per-key profile reading: %.2f ms)\r\n"
+             L"  page change rebuilding the icon cache: %.2f ms, every icon final after %.2f ms "
+             L"(per-key profile reading: %.2f ms)\r\n"
              L"  page change after the store changed on disk: %.2f ms (per-key profile reading: "
              L"%.2f ms)\r\n"
              L"  one button saved: %.1f ms (nine profile writes: %.1f ms)\r\n",
              pages, slots, static_cast<double>(storeBytes.size()) / 1e6, buttonX, buttonY, runs,
-             Median(warm), Median(profileWarm), Median(cold), Median(profileCold), Median(reread),
-             Median(profileReread), Median(saves), Median(profileSaves));
+             Median(warm), Median(warmSettled), Median(profileWarm), Median(cold),
+             Median(coldSettled), Median(profileCold), Median(reread), Median(profileReread),
+             Median(saves), Median(profileSaves));
     std::ofstream(std::filesystem::path(folder + L"\\bench-result.txt"), std::ios::binary)
         << Ansi(line);
     OleUninitialize();
