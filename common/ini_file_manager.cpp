@@ -23,59 +23,55 @@ const IniDocument::LeadBytes& SystemLeadBytes() {
     return table;
 }
 
-// What tells one state of a file from another.
+// What tells one state of a file from another: whoever saves it writes it
+// anew or moves a new file into its place, which changes its size or times.
 struct FileIdentity {
     bool exists = false;
-    DWORD volume = 0;
-    DWORD indexHigh = 0;
-    DWORD indexLow = 0;
     ULONGLONG size = 0;
     FILETIME written = {};
+    FILETIME created = {};
 
     bool operator==(const FileIdentity& other) const {
-        return exists == other.exists && volume == other.volume && indexHigh == other.indexHigh &&
-               indexLow == other.indexLow && size == other.size &&
-               CompareFileTime(&written, &other.written) == 0;
+        return exists == other.exists && size == other.size &&
+               CompareFileTime(&written, &other.written) == 0 &&
+               CompareFileTime(&created, &other.created) == 0;
     }
 };
 
-FileIdentity IdentityOf(HANDLE file) {
-    BY_HANDLE_FILE_INFORMATION info = {};
+FileIdentity IdentityOf(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
     FileIdentity identity;
-    if (!GetFileInformationByHandle(file, &info))
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return identity;
     identity.exists = true;
-    identity.volume = info.dwVolumeSerialNumber;
-    identity.indexHigh = info.nFileIndexHigh;
-    identity.indexLow = info.nFileIndexLow;
-    identity.size = (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    identity.written = info.ftLastWriteTime;
+    identity.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    identity.written = data.ftLastWriteTime;
+    identity.created = data.ftCreationTime;
     return identity;
 }
 
-constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-// Asking for attributes only passes any sharing another program asked for.
-FileIdentity IdentityOf(const std::wstring& path) {
-    ScopedFileHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    return file ? IdentityOf(file.Get()) : FileIdentity();
+ULONGLONG SizeOf(HANDLE file) {
+    LARGE_INTEGER size = {};
+    return GetFileSizeEx(file, &size) ? static_cast<ULONGLONG>(size.QuadPart) : 0;
 }
+
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 bool IsMissing(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
 // Reads the whole file; the error code when it cannot be read.
-DWORD ReadWhole(const std::wstring& path, std::string& bytes, FileIdentity& identity) {
+DWORD ReadWhole(const std::wstring& path, std::string& bytes) {
     ScopedFileHandle file(CreateFileW(path.c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file)
         return GetLastError();
-    identity = IdentityOf(file.Get());
-    if (identity.size > LargestFile)
+    ULONGLONG size = SizeOf(file.Get());
+    if (size > LargestFile)
         return ERROR_FILE_TOO_LARGE;
-    bytes.resize(static_cast<size_t>(identity.size));
+    bytes.resize(static_cast<size_t>(size));
     size_t done = 0;
     while (done < bytes.size()) {
         DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
@@ -139,7 +135,7 @@ DWORD ReplaceContents(const std::wstring& path, const std::wstring& temporary,
             CreateFileW(path.c_str(), GENERIC_WRITE, ShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
         if (!probe)
             return GetLastError();
-        size = IdentityOf(probe.Get()).size;
+        size = SizeOf(probe.Get());
     }
     const DWORD kept =
         exists
@@ -202,22 +198,23 @@ struct clsIniFileManager::State {
     bool refused = false; // a change of the batch could not be made
     DWORD lastSaveError = 0;
 
+    // The state is taken before the bytes are read: a change in between is
+    // read again next time.
     void Refresh(const std::wstring& path) {
         FileIdentity now = IdentityOf(path);
         if (loaded && now == identity)
             return;
         std::string bytes;
-        FileIdentity read;
-        DWORD error = now.exists ? ReadWhole(path, bytes, read) : ERROR_SUCCESS;
+        DWORD error = now.exists ? ReadWhole(path, bytes) : ERROR_SUCCESS;
         if (error && IsMissing(error)) {
             error = ERROR_SUCCESS; // gone in between
-            read = FileIdentity();
+            now = FileIdentity();
         }
         document = IniDocument(bytes, SystemLeadBytes());
         readError = error;
         // An unreadable file is tried again the next time.
         loaded = error == ERROR_SUCCESS;
-        identity = now.exists ? read : now;
+        identity = now;
         dirty = false;
     }
 
@@ -351,8 +348,7 @@ bool clsIniFileManager::RestoreFromBackup() const {
     if (present)
         return false;
     std::string bytes;
-    FileIdentity identity;
-    if (ReadWhole(BackupFileName(), bytes, identity) != ERROR_SUCCESS || bytes.empty())
+    if (ReadWhole(BackupFileName(), bytes) != ERROR_SUCCESS || bytes.empty())
         return false;
     // The empty file is not kept: the backup stays as it is.
     bool restored =
