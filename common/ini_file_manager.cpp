@@ -119,6 +119,23 @@ void KeepAsBackup(const std::wstring& path, const std::wstring& backup, ULONGLON
         CopyFileW(path.c_str(), backup.c_str(), FALSE);
 }
 
+// A program that has the file open for a moment to read it without delete
+// sharing (the profile routines, a virus scanner) stops the move: it is tried
+// again for a little while before the save counts as failed.
+DWORD MoveIntoPlace(const std::wstring& from, const std::wstring& to) {
+    constexpr int Attempts = 10;
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExW(from.c_str(), to.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return ERROR_SUCCESS;
+        DWORD error = GetLastError();
+        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) ||
+            attempt == Attempts)
+            return error;
+        Sleep(10);
+    }
+}
+
 // Puts `bytes` in the file's place in one step; the error code when it cannot.
 DWORD ReplaceContents(const std::wstring& path, const std::wstring& temporary,
                       const std::wstring& backup, const std::string& bytes) {
@@ -148,13 +165,10 @@ DWORD ReplaceContents(const std::wstring& path, const std::wstring& temporary,
     }
     if (exists && !backup.empty())
         KeepAsBackup(path, backup, size);
-    if (!MoveFileExW(temporary.c_str(), path.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        error = GetLastError();
+    error = MoveIntoPlace(temporary, path);
+    if (error)
         DeleteFileW(temporary.c_str());
-        return error;
-    }
-    return ERROR_SUCCESS;
+    return error;
 }
 
 // The profile routines gave a list as names ended by NUL; callers trimmed

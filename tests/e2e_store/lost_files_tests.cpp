@@ -1,8 +1,8 @@
 // Files a crash or a hand left behind, and files a start must leave alone: a
 // store that is missing or empty comes back from its backup and the user is
 // told; a page list that gives one id to two pages is mended at start, so that
-// deleting one of them leaves the other's buttons; a start that changes
-// nothing writes nothing.
+// deleting one of them leaves the other's buttons; a new page starts empty; a
+// start that changes nothing writes nothing.
 
 #include "store_fixture.h"
 
@@ -86,4 +86,19 @@ TEST_F(LostFiles, AStartThatChangesNothingWritesNothing) {
     EXPECT_EQ(folder.ReadBytes(L"ShellData.ini"), store);
     EXPECT_FALSE(folder.Exists(L"Kobachi.ini.bak"));
     EXPECT_FALSE(folder.Exists(L"ShellData.ini.bak"));
+}
+
+// An older version could leave a deleted page's buttons behind; the page that
+// is given its id next starts empty all the same.
+TEST_F(LostFiles, ANewPageStartsEmptyWhateverItsIdHeld) {
+    Records records;
+    records[Section(0, 0)] = MakeRecord(0, 0);
+    records[Section(9, 0)] = MakeRecord(9, 0); // left behind under id 9
+    records[Section(9, 42)] = MakeRecord(9, 42);
+    Start(L"PageNum=9\n", StoreBytes(records));
+    ChooseFromPageSettingMenu('A');
+    ASSERT_TRUE(
+        WaitUntil([&] { return folder.IniValue(L"Kobachi.ini", L"PageIndex", L"09") == L"9"; }));
+    IniDocument store(folder.ReadBytes(L"ShellData.ini"));
+    EXPECT_EQ(store.SectionNames(), std::vector<std::string>{Section(0, 0)});
 }
