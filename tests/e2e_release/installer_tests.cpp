@@ -165,6 +165,24 @@ TEST_F(Installer, InstallingOverAnInstalledCopyRenewsTheProgramAndKeepsTheUsersF
     EXPECT_EQ(installed.ReadBytes(L"ShellData.ini"), before.buttons);
 }
 
+TEST_F(Installer, WhileTheLauncherRunsNeitherInstallNorUninstallTouchesIt) {
+    ASSERT_TRUE(Install());
+    InstallFolder installed(InstallDirectory());
+    installed.WriteText(L"Kobachi.ini", SavedSettings());
+    Launcher launcher(installed);
+    launcher.StartAndDismissGreeting();
+    // A silent run cannot ask the user to quit it: it stops with an error.
+    EXPECT_EQ(RunAndWait(release::Installer(), L"/S"), std::optional<DWORD>(2));
+    // _?= keeps the uninstaller in place, so that its result can be seen.
+    EXPECT_EQ(RunAndWait(InstalledFile(L"uninstall.exe"), L"/S _?=" + InstallDirectory()),
+              std::optional<DWORD>(2));
+    EXPECT_TRUE(UninstallEntryExists());
+    EXPECT_TRUE(FileExists(InstalledFile(L"Kobachi.exe")));
+    EXPECT_TRUE(FileExists(InstalledFile(L"uninstall.exe")));
+    EXPECT_TRUE(launcher.IsRunning());
+    ASSERT_TRUE(launcher.QuitThroughTrayMenu());
+}
+
 TEST_F(Installer, SilentUninstallRemovesTheProgramAndKeepsTheUsersFiles) {
     ASSERT_TRUE(Install(L" /STARTUP"));
     InstallFolder installed(InstallDirectory());
