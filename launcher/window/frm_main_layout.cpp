@@ -82,7 +82,7 @@ void frmMain::DrawSunkenFrame(const clsPictureBox& control) {
 void frmMain::CreateDrawingResources() {
     GU.InitGU(ScreenSurface());
     CaptionFont = GU.CreateFont(L"ＭＳ Ｐゴシック", 8, 400, false, false, false, false, false, 0);
-    TitleFont = GU.CreateFont(L"ＭＳ Ｐゴシック", 9, 400, true, false, false, false, false, 0);
+    TitleFont = GU.CreateFont(L"ＭＳ Ｐゴシック", 9, FW_BOLD, true, false, false, false, false, 0);
 
     GridImage.Create(ScreenSurface(), GridWidth() + 1, GridHeight() + 1);
     ComposedImage.Create(ScreenSurface(), GridWidth() + 1, GridHeight() + 1);

@@ -5,7 +5,7 @@
 #include "launcher.h"
 #include "update_fixtures.h"
 
-#include "resource_ids.h"
+#include "kobachi_version.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace e2e {
 
@@ -18,9 +19,13 @@ std::wstring TestProgramFolder() {
     return folder.substr(0, folder.find_last_of(L"\\/"));
 }
 
-std::string ToAnsiBytes(const std::wstring& text) { return ToAnsi(text); }
+std::string ToAnsiBytes(const std::wstring& text) {
+    return ToAnsi(text);
+}
 
-std::wstring FromAnsiBytes(const std::string& bytes) { return FromAnsi(bytes); }
+std::wstring FromAnsiBytes(const std::string& bytes) {
+    return FromAnsi(bytes);
+}
 
 namespace {
 std::wstring NewFolderPath() {
@@ -59,6 +64,14 @@ InstallFolder::InstallFolder() : path_(NewFolderPath()) {
     CreateDirectoryW(PathOf(L"Cache").c_str(), nullptr);
     CreateDirectoryW(PathOf(L"update").c_str(), nullptr);
     AddBuiltFile(L"Kobachi.exe");
+}
+
+InstallFolder::InstallFolder(std::wstring path) : path_(std::move(path)) {
+    if (path_.empty()) {
+        path_ = NewFolderPath();
+        RemoveTree(path_);
+    }
+    CreateDirectoryW(path_.c_str(), nullptr);
 }
 
 InstallFolder::~InstallFolder() {

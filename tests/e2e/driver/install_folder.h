@@ -12,6 +12,10 @@ namespace e2e {
 class InstallFolder {
 public:
     InstallFolder();
+    // A folder that the test fills itself (an unpacked archive, an installed
+    // copy): nothing is copied into it. An empty path makes a fresh empty one.
+    // Removed at the end like the others.
+    explicit InstallFolder(std::wstring path);
     ~InstallFolder();
     InstallFolder(const InstallFolder&) = delete;
     InstallFolder& operator=(const InstallFolder&) = delete;
