@@ -49,7 +49,7 @@ void frmMain::Command1Click() {
 // is handed to the download library, so both are checked before any use.
 bool frmMain::AcceptUpdateInformation(const std::wstring& text) {
     UpdateInformation info = ScanUpdateInformation(text);
-    if (info.Id != UpdateId) {
+    if (info.Id != UpdateId || !IsReadableUpdateInformation(info)) {
         Ask(L"サイトにアクセスできませんでした。", L"アプデートエラー", MB_OK);
         UpdateFailed();
         return false;
