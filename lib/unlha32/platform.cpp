@@ -280,8 +280,13 @@ bool ReadFileTimes(const std::filesystem::path& path, FileTimes& times) {
 }
 
 void WriteFileTimes(const std::filesystem::path& path, const FileTimes& times) {
-    const auto sys =
-        std::chrono::sys_seconds(std::chrono::seconds(lzh::UnixFromFileTime(times.modify)));
+    // The file clock counts nanoseconds: a time an archive can state but the
+    // clock cannot hold (before 1900, after 2200) is left as the system set it.
+    const std::int64_t seconds = lzh::UnixFromFileTime(times.modify);
+    if (seconds < -2208988800 || seconds > 7258118400) {
+        return;
+    }
+    const auto sys = std::chrono::sys_seconds(std::chrono::seconds(seconds));
     std::error_code ec; // times are a courtesy; the data is already in place
     std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(sys), ec);
 }

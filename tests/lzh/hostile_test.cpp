@@ -137,6 +137,16 @@ std::vector<HostileCase> Cases() {
     add("UTF-8 name taken", Level2InCodePage("\xE6\x97\xA5\xE6\x9C\xAC.txt", 65001), unlha::kOk);
     add("Shift_JIS name with a 0x5C trail byte taken", Level2InCodePage("\x95\x5C.txt", 932),
         unlha::kOk);
+    // Times an archive can state that no clock of the system holds.
+    for (const std::uint64_t time : {std::uint64_t{1}, ~std::uint64_t{0}}) {
+        std::string times = std::string("\x41", 1) + std::string(24, '\0');
+        for (int i = 0; i < 3; ++i) {
+            Put32(times, 1 + 8 * i, static_cast<std::uint32_t>(time));
+            Put32(times, 5 + 8 * i, static_cast<std::uint32_t>(time >> 32));
+        }
+        add(time == 1 ? "FILETIME at 1601" : "FILETIME at its largest",
+            Level2Entry({NameExtension("times.txt"), times}, "x"), unlha::kOk);
+    }
     add("symlink out, then a file through it",
         Level0("-lhd-", "link|../../outside", "", "") + Level0("-lh0-", "link\\evil.txt", "x", "x"),
         unlha::kErrorInvalidPath);
