@@ -37,7 +37,8 @@ void frmMain::CheckUpdate() {
         return;
     }
     const UpdateInformation info = ScanUpdateInformation(text);
-    if (info.Id != id) {
+    // A text cut short or without its closing field is no update information.
+    if (info.Id != id || !IsReadableUpdateInformation(info)) {
         Show(L"サイトにアクセスできませんでした。", ErrorTitle, MB_OK | MB_ICONERROR);
         return;
     }
