@@ -3,7 +3,7 @@
 #include "dpi_scale.h"
 #include "icon_select_layout.h"
 #include "icon_text.h"
-#include "resource_ids.h"
+#include "property_controls.h"
 #include "shared_path.h"
 
 #include <windowsx.h>
@@ -22,9 +22,7 @@ constexpr int PictureLeft = 4;
 constexpr int PictureTop = 28;
 constexpr int ChoiceTextBytes = 46;
 
-struct Place {
-    int x, y, width, height;
-};
+using Place = ControlPlace;
 
 // Places at 96 DPI; the controls right of the picture move with its scroll bar.
 constexpr Place LabelPlace = {8, 8, 51, 12};
@@ -33,36 +31,10 @@ constexpr Place Command1Place = {356, 4, 49, 21};
 constexpr Place Command2Place = {236, 196, 81, 21};
 constexpr Place Command3Place = {324, 196, 81, 21};
 
-void MoveControl(HWND control, Place place, int extraX, int extraWidth) {
-    SetWindowPos(control, nullptr, Dpi96(place.x + extraX), Dpi96(place.y),
-                 Dpi96(place.width + extraWidth), Dpi96(place.height),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-HWND CreateControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style,
-                   DWORD exStyle, Place place, int id, HFONT font) {
-    HWND control = CreateWindowExW(
-        exStyle, className, text, WS_CHILD | WS_VISIBLE | style, Dpi96(place.x), Dpi96(place.y),
-        Dpi96(place.width), Dpi96(place.height), parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ProgramInstance(), nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return control;
-}
-
-std::wstring WindowTextOf(HWND window) {
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(
-        static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-void SetProgramIcon(HWND window) {
-    for (auto [kind, size] :
-         {std::pair{ICON_BIG, 32}, {ICON_SMALL, GetSystemMetrics(SM_CXSMICON)}}) {
-        auto icon = static_cast<HICON>(LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(IDI_PROGRAM),
-                                                  IMAGE_ICON, size, size, LR_SHARED));
-        SendMessageW(window, WM_SETICON, kind, reinterpret_cast<LPARAM>(icon));
-    }
+ControlPlace Moved(ControlPlace place, int extraX, int extraWidth) {
+    place.x += extraX;
+    place.width += extraWidth;
+    return place;
 }
 
 } // namespace
@@ -82,7 +54,7 @@ void frmIconSelect::Load(HWND owner) {
     CreateControls();
     for (clsDeviceContext* image : {&IconImage, &ViewImage}) {
         image->Create(ScreenSurface(), Layout::ImageWidth, Layout::ImageHeight(0));
-        GU.FillRect(image->hDC, 0, 0, image->width, image->height, KeyColour);
+        GU.FillRect(image->hDC, 0, 0, image->width, image->height, WindowColour());
     }
     pbMessage = L"アイコンを選択してください";
     pbAllowAssociation = false;
@@ -92,8 +64,7 @@ void frmIconSelect::Load(HWND owner) {
 void frmIconSelect::CreateControls() {
     font_.Reset(GU.CreateFont(L"ＭＳ Ｐゴシック", 9, 0, false, false, false, false, false, 0));
     HFONT font = font_.Get();
-    CreateControl(Handle(), L"STATIC", L"アイコン ：", SS_LEFT | SS_NOPREFIX, 0, LabelPlace, -1,
-                  font);
+    CreateLabel(Handle(), L"アイコン ：", LabelPlace, LabelFit::SizedToText, font);
     Text1 = CreateControl(Handle(), L"EDIT", L"", ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP,
                           WS_EX_CLIENTEDGE, Text1Place, 1000, font);
     Command1 = CreateControl(Handle(), L"BUTTON", L"参照", BS_PUSHBUTTON | WS_TABSTOP, 0,
@@ -123,12 +94,12 @@ void frmIconSelect::LayOut(int extra) {
     AdjustWindowRectEx(&bounds, WindowStyle, FALSE, WindowExStyle);
     SetWindowPos(Handle(), nullptr, 0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    MoveControl(Text1, Text1Place, 0, extra);
-    MoveControl(Command1, Command1Place, extra, 0);
-    MoveControl(Command2, Command2Place, extra, 0);
-    MoveControl(Command3, Command3Place, extra, 0);
-    MoveControl(ScrollBar, {PictureLeft + Layout::AreaWidth, PictureTop, 0, Layout::AreaHeight}, 0,
-                extra);
+    MoveControl(Text1, Moved(Text1Place, 0, extra));
+    MoveControl(Command1, Moved(Command1Place, extra, 0));
+    MoveControl(Command2, Moved(Command2Place, extra, 0));
+    MoveControl(Command3, Moved(Command3Place, extra, 0));
+    MoveControl(ScrollBar,
+                {PictureLeft + Layout::AreaWidth, PictureTop, extra, Layout::AreaHeight});
     ShowWindow(ScrollBar, extra > 0 ? SW_SHOW : SW_HIDE);
     InvalidateRect(Handle(), nullptr, TRUE);
 }
@@ -153,6 +124,9 @@ int frmIconSelect::CountIcons(const std::wstring& path) const {
     return pbAllowAssociation ? GetIcon.GetIconNumEx(path) : GetIcon.GetIconNum(path);
 }
 
+// The images are as high as all rows of the file; a row's icons are drawn
+// when it first comes into view, so that a file with hundreds of icons opens
+// as fast as one with a few.
 void frmIconSelect::DrawIcons() {
     drawnCount_ = std::max(IconCount, 0);
     int height = Layout::ImageHeight(drawnCount_);
@@ -162,38 +136,70 @@ void frmIconSelect::DrawIcons() {
             image->Create(ScreenSurface(), Layout::ImageWidth, height);
         }
     }
-    GU.FillRect(IconImage.hDC, 0, 0, IconImage.width, IconImage.height, KeyColour);
-    for (int index = 0; index < drawnCount_; ++index) {
-        Layout::Point cell = Layout::CellOrigin(index);
-        int x = cell.X + Layout::IconInset;
-        int y = cell.Y + Layout::IconInset;
-        if (pbAllowAssociation)
-            GetIcon.GetIconEx(IconImage.hDC, IconFile, index, x, y, false);
-        else
-            GetIcon.GetIcon(IconImage.hDC, IconFile, index, x, y, false);
-    }
+    GU.FillRect(IconImage.hDC, 0, 0, IconImage.width, IconImage.height, WindowColour());
+    drawnRows_.assign(static_cast<size_t>(Layout::RowCount(drawnCount_)), false);
+    highlighted_ = -1;
     TopRow = 0;
     UpdateScrollBar();
 }
 
-// An index past the file's last icon stays the choice, but no cell shows it.
-void frmIconSelect::Highlight(std::int64_t index) {
-    GU.BitBlt(ViewImage.hDC, 0, 0, ViewImage.width, ViewImage.height, IconImage.hDC, 0, 0, SRCCOPY);
-    if (index >= 0 && index < drawnCount_) {
-        Layout::Point cell = Layout::CellOrigin(static_cast<int>(index));
-        GU.DrawSelect(ViewImage.hDC, clsGraphicUtility::SystemColourFlag | COLOR_HIGHLIGHT, cell.X,
-                      cell.Y, Layout::CellSize, Layout::CellSize, true, KeyColour);
+bool frmIconSelect::DrawShownRows() {
+    bool drew = false;
+    int lastRow =
+        std::min<int>(TopRow + Layout::VisibleRows, static_cast<int>(drawnRows_.size()) - 1);
+    for (int row = TopRow; row <= lastRow; ++row) {
+        if (drawnRows_[static_cast<size_t>(row)])
+            continue;
+        drawnRows_[static_cast<size_t>(row)] = true;
+        drew = true;
+        int end = std::min(drawnCount_, (row + 1) * Layout::Columns);
+        for (int index = row * Layout::Columns; index < end; ++index) {
+            Layout::Point cell = Layout::CellOrigin(index);
+            int x = cell.X + Layout::IconInset;
+            int y = cell.Y + Layout::IconInset;
+            if (pbAllowAssociation)
+                GetIcon.GetIconEx(IconImage.hDC, IconFile, index, x, y, false);
+            else
+                GetIcon.GetIcon(IconImage.hDC, IconFile, index, x, y, false);
+        }
     }
+    return drew;
+}
+
+// ViewImage is IconImage with the chosen icon's cell tinted towards the
+// highlight colour. The icons lie on the window colour, so that their soft
+// edges blend with what is shown around them; the tint spares the cell's
+// outer background (the window colour reaching the cell's edge), not the
+// icon's own light parts. An index past the file's last icon stays the
+// choice, but no cell shows it.
+void frmIconSelect::ComposeView() {
+    GU.BitBlt(ViewImage.hDC, 0, 0, ViewImage.width, ViewImage.height, IconImage.hDC, 0, 0, SRCCOPY);
+    if (highlighted_ >= 0 && highlighted_ < drawnCount_) {
+        Layout::Point cell = Layout::CellOrigin(static_cast<int>(highlighted_));
+        GU.DrawSelect(ViewImage.hDC, clsGraphicUtility::SystemColourFlag | COLOR_HIGHLIGHT, cell.X,
+                      cell.Y, Layout::CellSize, Layout::CellSize, false, 0);
+    }
+}
+
+void frmIconSelect::Highlight(std::int64_t index) {
+    highlighted_ = index;
+    DrawShownRows();
+    ComposeView();
     ShowImages();
 }
 
 void frmIconSelect::ShowImages() {
+    if (DrawShownRows())
+        ComposeView();
     HDC surface = Pic1.Surface();
-    GU.FillRect(surface, 0, 0, Layout::AreaWidth, Layout::AreaHeight,
-                GU.GetSysColor(clsGraphicUtility::SystemColourFlag | COLOR_WINDOW));
-    GU.TransBlt(surface, 0, 0, Layout::AreaWidth, Layout::AreaHeight, ViewImage.hDC, 0,
-                TopRow * Layout::CellSize, KeyColour);
+    GU.FillRect(surface, 0, 0, Layout::AreaWidth, Layout::AreaHeight, WindowColour());
+    GU.BitBlt(surface, 0, 0, Layout::AreaWidth, Layout::AreaHeight, ViewImage.hDC, 0,
+              TopRow * Layout::CellSize, SRCCOPY);
     Pic1.Refresh();
+}
+
+COLORREF frmIconSelect::WindowColour() {
+    return GU.GetSysColor(clsGraphicUtility::SystemColourFlag | COLOR_WINDOW);
 }
 
 void frmIconSelect::ShowChoice(std::int64_t index) {
@@ -327,7 +333,7 @@ void frmIconSelect::Command1Click() {
 }
 
 void frmIconSelect::Command2Click() {
-    if (WindowTextOf(Text1) != pbMessage && SelectedIcon != 0)
+    if (ControlText(Text1) != pbMessage && SelectedIcon != 0)
         pbIcon = IconFile + L"," + std::to_wstring(SelectedIcon - 1);
     else
         pbIcon.clear();

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class frmIconSelect : public WindowBase, private PictureBoxEvents {
 public:
@@ -40,7 +41,6 @@ public:
     static constexpr int Command1Id = 1001; // browse
     static constexpr int Command2Id = 1002; // O K: not IDOK, which Enter sends
     static constexpr int Command3Id = IDCANCEL;
-    static constexpr COLORREF KeyColour = RGB(255, 16, 255);
 
 private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -53,11 +53,15 @@ private:
     void PaintFrame();
 
     int CountIcons(const std::wstring& path) const;
-    // IconImage: the key colour, then icons 0 to IconCount - 1 at their cells.
+    // Makes IconImage ready for the icons 0 to IconCount - 1 of IconFile.
     void DrawIcons();
-    // ViewImage: IconImage with the icon's cell tinted, then shown.
+    // Draws the icons of the rows in view that are not drawn yet.
+    bool DrawShownRows();
+    void ComposeView();
+    // Tints the icon's cell in ViewImage and shows it.
     void Highlight(std::int64_t index);
     void ShowImages();
+    COLORREF WindowColour();
     void ShowChoice(std::int64_t index);
 
     void UpdateScrollBar();
@@ -95,6 +99,8 @@ private:
     std::int64_t SelectedIcon = 0;
     // The icons the images hold; a browse to a file without icons keeps them.
     int drawnCount_ = 0;
+    std::vector<bool> drawnRows_;
+    std::int64_t highlighted_ = -1;
     int TopRow = 0;
 
     DWORD lastPressTime_ = 0;

@@ -4,7 +4,7 @@
 #include "drive_root.h"
 #include "icon_select.h"
 #include "icon_text.h"
-#include "resource_ids.h"
+#include "property_controls.h"
 #include "shared_path.h"
 #include "shell_data.h"
 
@@ -24,9 +24,7 @@ constexpr int ThickFrame = 1;
 
 const wchar_t* const DirectEntryHint = L"ここ以外は、特に入力しなくてもOKです。";
 
-struct Place {
-    int x, y, width, height;
-};
+using Place = ControlPlace;
 
 // The labels, each right-aligned beside its box.
 struct Label {
@@ -58,32 +56,6 @@ const wchar_t* const FolderWarning =
     L"「中止」  フォルダの指定を訂正します。\r\n"
     L"「再試行」  プログラムが適切なフォルダを選択します。\r\n"
     L"「無視」  そのまま登録します。";
-
-HWND CreateControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style,
-                   DWORD exStyle, Place place, int id, HFONT font) {
-    HWND control = CreateWindowExW(
-        exStyle, className, text, WS_CHILD | WS_VISIBLE | style, Dpi96(place.x), Dpi96(place.y),
-        Dpi96(place.width), Dpi96(place.height), parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ProgramInstance(), nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return control;
-}
-
-std::wstring WindowTextOf(HWND window) {
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(
-        static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-void SetProgramIcon(HWND window) {
-    for (auto [kind, size] :
-         {std::pair{ICON_BIG, 32}, {ICON_SMALL, GetSystemMetrics(SM_CXSMICON)}}) {
-        auto icon = static_cast<HICON>(LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(IDI_PROGRAM),
-                                                  IMAGE_ICON, size, size, LR_SHARED));
-        SendMessageW(window, WM_SETICON, kind, reinterpret_cast<LPARAM>(icon));
-    }
-}
 
 bool IsInsideIconBox(int x, int y) {
     // Edges included: 0 to 45 in the box's pixels.
@@ -124,8 +96,7 @@ void frmProperty::CreateWindowAndControls() {
     cmbIcon.Create(Handle(), this, Dpi96(IconBoxPlace.x), Dpi96(IconBoxPlace.y),
                    Dpi96(IconBoxPlace.width), Dpi96(IconBoxPlace.height));
     for (const Label& label : Labels)
-        CreateControl(Handle(), L"STATIC", label.caption, SS_RIGHT | SS_NOPREFIX, 0, label.place,
-                      -1, font);
+        CreateLabel(Handle(), label.caption, label.place, LabelFit::RightAligned, font);
     // Tab order: the boxes from the top, the window size before the verb as
     // they stand, then the buttons.
     auto createText = [&](int field) {
@@ -374,14 +345,14 @@ void frmProperty::Unload() {
 }
 
 std::wstring frmProperty::Text(int field) const {
-    return WindowTextOf(Text1[field]);
+    return ControlText(Text1[field]);
 }
 
 DialogFields frmProperty::Fields() const {
     DialogFields fields;
     for (int field = 0; field < FieldCount; ++field)
         fields.Texts[field] = Text(field);
-    fields.WindowSizePosition = WindowSizeEntryOf(WindowTextOf(Combo1));
+    fields.WindowSizePosition = WindowSizeEntryOf(ControlText(Combo1));
     fields.IconText = IconText;
     return fields;
 }

@@ -82,7 +82,9 @@ TEST_F(PropertyDialog, EditModeShowsTheButtonInItsPlaces) {
                 found = child;
         ASSERT_NE(found, nullptr) << label.caption;
         RECT place = ClientPlace(found);
-        EXPECT_EQ(place.left, label.place.left) << label.caption;
+        // A face wider than the one of the layout grows a label to the left.
+        EXPECT_LE(place.left, label.place.left) << label.caption;
+        EXPECT_GE(place.left, 0) << label.caption;
         EXPECT_EQ(place.top, label.place.top) << label.caption;
         EXPECT_EQ(place.right, label.place.right) << label.caption;
         EXPECT_EQ(place.bottom, label.place.bottom) << label.caption;
