@@ -66,14 +66,14 @@ void frmIconSelect::CreateControls() {
     HFONT font = font_.Get();
     CreateLabel(Handle(), L"アイコン ：", LabelPlace, LabelFit::SizedToText, font);
     Text1 = CreateControl(Handle(), L"EDIT", L"", ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP,
-                          WS_EX_CLIENTEDGE, Text1Place, 1000, font);
+                          WS_EX_CLIENTEDGE, Text1Place, Text1Id, font);
     Command1 = CreateControl(Handle(), L"BUTTON", L"参照", BS_PUSHBUTTON | WS_TABSTOP, 0,
                              Command1Place, Command1Id, font);
     Pic1.Create(Handle(), this, Dpi96(PictureLeft), Dpi96(PictureTop), Dpi96(Layout::AreaWidth),
                 Dpi96(Layout::AreaHeight));
     ScrollBar = CreateControl(Handle(), L"SCROLLBAR", L"", SBS_VERT, 0,
                               {PictureLeft + Layout::AreaWidth, PictureTop, 0, Layout::AreaHeight},
-                              1003, font);
+                              ScrollBarId, font);
     ShowWindow(ScrollBar, SW_HIDE);
     Command2 = CreateControl(Handle(), L"BUTTON", L"O K", BS_PUSHBUTTON | WS_TABSTOP, 0,
                              Command2Place, Command2Id, font);
@@ -88,8 +88,6 @@ void frmIconSelect::LayOut(int extra) {
     if (extra == layoutExtra_)
         return;
     layoutExtra_ = extra;
-    RECT window = {};
-    GetWindowRect(Handle(), &window);
     RECT bounds = {0, 0, Dpi96(ClientWidth + extra), Dpi96(ClientHeight)};
     AdjustWindowRectEx(&bounds, WindowStyle, FALSE, WindowExStyle);
     SetWindowPos(Handle(), nullptr, 0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top,

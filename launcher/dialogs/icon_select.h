@@ -41,6 +41,8 @@ public:
     static constexpr int Command1Id = 1001; // browse
     static constexpr int Command2Id = 1002; // O K: not IDOK, which Enter sends
     static constexpr int Command3Id = IDCANCEL;
+    static constexpr int Text1Id = 1000;
+    static constexpr int ScrollBarId = 1003;
 
 private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -8,8 +8,6 @@
 #include "shared_path.h"
 #include "shell_data.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 
 using namespace PropertyRules;
@@ -72,8 +70,8 @@ void frmProperty::Show(PropertyTarget target) {
     target_ = std::move(target);
     Pressed = false;
     focusBeforeDeactivation_ = nullptr;
-    CreateWindowAndControls();
     GU.InitGU(ScreenSurface());
+    CreateWindowAndControls();
     SetProgramIcon(Handle());
     // The working copy: the page's strip as it is stored; a missing file
     // gives an empty image that the first cell written widens.
