@@ -8,6 +8,7 @@
 #include "button_clipboard.h"
 #include "clipboard_text.h"
 #include "common_dialog.h"
+#include "drive_root.h"
 #include "folder_select_dialog.h"
 #include "icon_cache.h"
 #include "main_module.h"
@@ -45,10 +46,8 @@ std::wstring VolumeLabel(const std::wstring& root) {
     return FromAnsiBuffer(label, sizeof label);
 }
 
-// A path shorter than four characters names a drive: C and C: become C:\.
 void DescribeDrive(ShellData& record, const std::wstring& path) {
-    const std::wstring completion = L":\\";
-    std::wstring root = path + completion.substr(completion.size() - (3 - path.size()));
+    std::wstring root = CompleteDriveRoot(path);
     std::wstring letter(1, static_cast<wchar_t>(std::towupper(root.front())));
     std::wstring label = VolumeLabel(root);
     record.FolderPath = root;
@@ -65,18 +64,19 @@ IconCache::GridSpot frmMain::SelectedSlotSpot() const {
     return {GridImage.hDC, column * CellSize + 12, row * CellSize + 6};
 }
 
-void frmMain::StoreInSelectedSlot(const ShellData& record) {
+bool frmMain::StoreInSelectedSlot(const ShellData& record) {
     ShellDataList[static_cast<size_t>(SelectedSlot)] = record;
-    WriteShellData(mdlMain::ShellDataIni, ShellDataSection(CurrentPage, SelectedSlot), record);
+    return WriteShellData(mdlMain::ShellDataIni, ShellDataSection(CurrentPage, SelectedSlot),
+                          record);
 }
 
-void frmMain::AddShellData(const std::wstring& path) {
+bool frmMain::AddShellData(const std::wstring& path) {
     if (path.empty() || SelectedSlot < 0 || SelectedSlot >= static_cast<int>(ShellDataList.size()))
-        return;
+        return false;
     ShellData record = EmptyShellData;
     record.FileName = path;
     record.Icon = path + L",0";
-    if (path.size() < 4) {
+    if (IsDrivePath(path)) {
         DescribeDrive(record, path);
     } else {
         record.FolderPath = SharedPath().GetPathName(path);
@@ -87,11 +87,15 @@ void frmMain::AddShellData(const std::wstring& path) {
     record.Parameter.clear();
     record.Verb = L"open";
     record.WindowSize = 1;
-    StoreInSelectedSlot(record);
-    IconCache::UpdateCell(CurrentPage, SelectedSlot, Settings.ButtonX * Settings.ButtonY,
-                          SelectedSlotSpot(), record.Icon, GetIcon, GU);
+    bool stored = StoreInSelectedSlot(record);
+    // A record that did not reach the store keeps the cache cell of what the
+    // store still holds; the reload shows that.
+    if (stored)
+        IconCache::UpdateCell(CurrentPage, SelectedSlot, Settings.ButtonX * Settings.ButtonY,
+                              SelectedSlotSpot(), record.Icon, GetIcon, GU);
     LoadShellData();
     DrawMainDc();
+    return stored;
 }
 
 void frmMain::menuFileNewClick() {
@@ -113,13 +117,23 @@ void frmMain::menuStringNewClick() {
 }
 
 void frmMain::menuPropertyClick() {
-    // The property dialog comes with the dialogs; the window is given back at
-    // once so that it never stays disabled.
     EnableWindow(Handle(), FALSE);
-    EnableWindow(Handle(), TRUE);
-    LoadShellData();
-    DrawMainDc();
-    mdlMain::DirectEntryMode = false;
+    PropertyTarget target;
+    target.Owner = Handle();
+    target.Store = &mdlMain::ShellDataIni;
+    target.Menus = &PopUpMenu;
+    target.PageId = CurrentPage;
+    target.Slot = SelectedSlot;
+    target.Slots = Settings.ButtonX * Settings.ButtonY;
+    target.DirectEntry = mdlMain::DirectEntryMode;
+    target.Register = [this](const std::wstring& path) { return AddShellData(path); };
+    target.Unloaded = [this] {
+        EnableWindow(Handle(), TRUE);
+        LoadShellData();
+        DrawMainDc();
+        mdlMain::DirectEntryMode = false;
+    };
+    PropertyForm.Show(std::move(target));
 }
 
 void frmMain::menuCopyClick() {

@@ -3,6 +3,7 @@
 #include "number_text.h"
 
 #include <cwctype>
+#include <utility>
 
 namespace {
 
@@ -84,17 +85,22 @@ ShellData ReadShellData(const clsIniFileManager& ini, const std::wstring& sectio
 
 bool WriteShellData(const clsIniFileManager& ini, const std::wstring& section,
                     const ShellData& record) {
-    auto write = [&](const wchar_t* key, const std::wstring& value) {
-        ini.SaveSetting(section, key, value); // failures are not looked at
+    const std::pair<const wchar_t*, std::wstring> keys[] = {
+        {L"Name", StoredIniText(record.Name)},
+        {L"FolderPath", StoredIniText(record.FolderPath)},
+        {L"FileName", StoredIniText(record.FileName)},
+        {L"ToolTip", StoredIniText(record.ToolTip)},
+        {L"Verb", StoredIniText(record.Verb)},
+        {L"Existence", record.Existence ? L"True" : L"False"},
+        {L"WindowSize", std::to_wstring(record.WindowSize)},
+        {L"Parameter", StoredIniText(record.Parameter)},
+        {L"Icon", StoredIniText(record.Icon)},
     };
-    write(L"Name", StoredIniText(record.Name));
-    write(L"FolderPath", StoredIniText(record.FolderPath));
-    write(L"FileName", StoredIniText(record.FileName));
-    write(L"ToolTip", StoredIniText(record.ToolTip));
-    write(L"Verb", StoredIniText(record.Verb));
-    write(L"Existence", record.Existence ? L"True" : L"False");
-    write(L"WindowSize", std::to_wstring(record.WindowSize));
-    write(L"Parameter", StoredIniText(record.Parameter));
-    write(L"Icon", StoredIniText(record.Icon));
+    // A key that cannot be written (the file is locked, the disk is full) ends
+    // the write, so that less of what the section held is lost.
+    for (const auto& [key, value] : keys) {
+        if (ini.SaveSetting(section, key, value) == 0)
+            return false;
+    }
     return true;
 }

@@ -30,8 +30,8 @@ std::wstring ShellDataSection(int pageId, int slot);
 // is an empty slot. Reading never changes the file.
 ShellData ReadShellData(const clsIniFileManager& ini, const std::wstring& section);
 
-// Writes the nine keys in the store's key order. Write failures are not looked
-// at, so the result is always true.
+// Writes the nine keys in the store's key order. False when a key could not be
+// written; the keys after it are then left as they were.
 bool WriteShellData(const clsIniFileManager& ini, const std::wstring& section,
                     const ShellData& record);
 

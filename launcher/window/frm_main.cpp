@@ -152,6 +152,8 @@ void frmMain::LoadShellData() {
 int frmMain::RunMessageLoop() {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (PropertyForm.PreTranslateMessage(message))
+            continue; // the modeless property dialog's Tab and Esc
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

@@ -16,6 +16,7 @@
 #include "page_list.h"
 #include "picture_box.h"
 #include "pop_up_menu.h"
+#include "property.h"
 #include "scoped_handle.h"
 #include "shell_data.h"
 #include "task_tray.h"
@@ -37,7 +38,8 @@ public:
     void menuVisibleClick();
 
     // Putting buttons into slots and taking them out (button_commands.cpp).
-    void AddShellData(const std::wstring& path);
+    // AddShellData is false when the button store could not be written.
+    bool AddShellData(const std::wstring& path);
     void menuFileNewClick();
     void menuFolderNewClick();
     void menuStringNewClick();
@@ -206,7 +208,7 @@ private:
     void PrepareGridImage();
     void DrawSunkenFrame(const clsPictureBox& control);
     IconCache::GridSpot SelectedSlotSpot() const;
-    void StoreInSelectedSlot(const ShellData& record);
+    bool StoreInSelectedSlot(const ShellData& record);
     void ApplyPinState();
     void DrawSlot(int column, int row, bool& stripChanged, IconCache::Strip& strip);
     void UpdatePageMenu();
@@ -221,6 +223,8 @@ private:
     bool unloading_ = false;
     UINT taskbarCreatedMessage_ = 0;
     bool ResizeEnabled = false;
+
+    frmProperty PropertyForm; // loaded while a button is edited or typed in
 
     clsPictureBox Pic1; // the button grid
     clsPictureBox Pic2; // the background holding the other controls

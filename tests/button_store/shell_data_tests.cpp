@@ -2,6 +2,7 @@
 // defaults they read with, and values that must come back as they went in.
 
 #include "ini_fixture.h"
+#include "scoped_handle.h"
 #include "shell_data.h"
 
 #include <gtest/gtest.h>
@@ -127,4 +128,21 @@ TEST_F(ButtonStore, TextsComeBackAsTheyWentIn) {
     WriteShellData(file.ini, L"02_00", record);
     EXPECT_EQ(ReadShellData(file.ini, L"02_00"), record);
     EXPECT_EQ(file.ini.GetSetting(L"02_00", L"Verb"), L"open") << "plain values stay plain";
+}
+
+TEST_F(ButtonStore, AWriteThatFailsIsReportedAndLeavesTheSectionAsItWas) {
+    WriteShellData(file.ini, L"00_01", Editor());
+    std::string before = file.Bytes();
+    // Another program holds the store open without letting anyone write
+    // (Wine as root ignores the read-only attribute, so that is no test).
+    ScopedFileHandle held(CreateFileW(file.ini.IniFileName().c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+
+    EXPECT_FALSE(WriteShellData(file.ini, L"00_01", EmptyShellData));
+
+    held.Reset();
+    EXPECT_EQ(file.Bytes(), before);
+    EXPECT_TRUE(WriteShellData(file.ini, L"00_01", EmptyShellData)) << "once the file is free";
+    EXPECT_EQ(ReadShellData(file.ini, L"00_01"), EmptyShellData);
 }

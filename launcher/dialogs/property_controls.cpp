@@ -1,0 +1,76 @@
+#include "property_controls.h"
+
+#include "dpi_scale.h"
+#include "resource_ids.h"
+#include "scoped_handle.h"
+#include "window_base.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+SIZE TextSize(HFONT font, const std::wstring& text) {
+    ScopedWindowDc screen(nullptr);
+    ScopedSelect selected(screen.Get(), font);
+    SIZE size = {};
+    GetTextExtentPoint32W(screen.Get(), text.c_str(), static_cast<int>(text.size()), &size);
+    return size;
+}
+
+} // namespace
+
+HWND CreateControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style,
+                   DWORD exStyle, ControlPlace place, int id, HFONT font) {
+    HWND control = CreateWindowExW(
+        exStyle, className, text, WS_CHILD | WS_VISIBLE | style, Dpi96(place.x), Dpi96(place.y),
+        Dpi96(place.width), Dpi96(place.height), parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ProgramInstance(), nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return control;
+}
+
+void MoveControl(HWND control, ControlPlace place) {
+    SetWindowPos(control, nullptr, Dpi96(place.x), Dpi96(place.y), Dpi96(place.width),
+                 Dpi96(place.height), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HWND CreateLabel(HWND parent, const wchar_t* text, ControlPlace place, LabelFit fit, HFONT font) {
+    SIZE textSize = TextSize(font, text);
+    int left = Dpi96(place.x);
+    int width = Dpi96(place.width);
+    int height = Dpi96(place.height);
+    DWORD style = SS_NOPREFIX;
+    if (fit == LabelFit::RightAligned) {
+        style |= SS_RIGHT;
+        if (textSize.cx > width) {
+            int right = left + width;
+            left = std::max(0, right - static_cast<int>(textSize.cx));
+            width = right - left;
+        }
+    } else {
+        width = textSize.cx;
+        height = textSize.cy;
+    }
+    HWND label =
+        CreateWindowExW(0, L"STATIC", text, WS_CHILD | WS_VISIBLE | style, left, Dpi96(place.y),
+                        width, height, parent, nullptr, ProgramInstance(), nullptr);
+    SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return label;
+}
+
+std::wstring ControlText(HWND control) {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(
+        static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void SetProgramIcon(HWND window) {
+    for (auto [kind, size] :
+         {std::pair{ICON_BIG, 32}, std::pair{ICON_SMALL, GetSystemMetrics(SM_CXSMICON)}}) {
+        auto icon = static_cast<HICON>(LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(IDI_PROGRAM),
+                                                  IMAGE_ICON, size, size, LR_SHARED));
+        SendMessageW(window, WM_SETICON, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(icon));
+    }
+}

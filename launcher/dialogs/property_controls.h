@@ -1,0 +1,32 @@
+#pragma once
+// What the property dialog and the icon chooser share to build their windows:
+// standard controls at pixel places given at 96 DPI, their texts, the window
+// icon.
+
+#include <windows.h>
+
+#include <string>
+
+struct ControlPlace {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// A visible child control of `parent` at `place` (96 DPI), in `font`.
+HWND CreateControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style,
+                   DWORD exStyle, ControlPlace place, int id, HFONT font);
+void MoveControl(HWND control, ControlPlace place);
+
+// A label at `place` (96 DPI). A right-aligned label whose text is wider than
+// its place keeps its right edge and grows to the left, so that a face wider
+// than the one the layout was made for does not cut it; a label sized to its
+// text keeps its top-left corner.
+enum class LabelFit { RightAligned, SizedToText };
+HWND CreateLabel(HWND parent, const wchar_t* text, ControlPlace place, LabelFit fit, HFONT font);
+
+std::wstring ControlText(HWND control);
+
+// The program's icon (resource 101) as the window's large and small icon.
+void SetProgramIcon(HWND window);
