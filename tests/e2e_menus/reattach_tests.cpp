@@ -1,7 +1,8 @@
 // The menu holder loaded and given its pictures as the main window's first
 // load step does, its menus popped up, and unloaded as the main window's
 // unload does; then all of it once more in the same process, as when the main
-// window is loaded a second time.
+// window is loaded a second time (the main window itself cannot be: its
+// unload ends the program).
 
 #include "menu_fixture.h"
 
@@ -19,12 +20,14 @@ namespace {
 const POINT PopUpPoint = {300, 200};
 const HolderMenu Shown[] = {HolderMenu::ButtonMenu, HolderMenu::Tray};
 
-// One life of the holder. The pop-ups' modal loops hold the thread, so it
-// runs on a thread of its own while the test's thread looks at the menus.
-void HolderLife() {
+// One life of the holder, given its pictures `attachments` times. The
+// pop-ups' modal loops hold the thread, so it runs on a thread of its own
+// while the test's thread looks at the menus.
+void HolderLife(int attachments) {
     frmPopUpMenu holder;
     holder.Load();
-    holder.SetMenuImage();
+    for (int i = 0; i < attachments; ++i)
+        holder.SetMenuImage();
     // Disabling an item changes only its state: it stays owner-drawn.
     EnableMenuItem(holder.menuButtonMenu(), CmdPaste, MF_BYCOMMAND | MF_GRAYED);
     for (HolderMenu which : Shown)
@@ -38,9 +41,9 @@ struct Shot {
 };
 
 // Captures each menu the holder pops up and closes it.
-std::vector<Shot> WatchHolderLife() {
+std::vector<Shot> WatchHolderLife(int attachments) {
     std::vector<Shot> shots;
-    std::thread life(HolderLife);
+    std::thread life(HolderLife, attachments);
     for (size_t i = 0; i < std::size(Shown); ++i) {
         HWND window = nullptr;
         if (!WaitUntil([&] { return (window = OpenPopupMenuWindow()) != nullptr; }))
@@ -62,9 +65,10 @@ std::vector<Shot> WatchHolderLife() {
 
 TEST(MenuHolder, LoadedAgainItShowsTheSameMenusAndFreesWhatItMade) {
     SetCursorPos(4, 4); // no item under the pointer
-    std::vector<Shot> first = WatchHolderLife();
+    std::vector<Shot> first = WatchHolderLife(1);
     const int objectsAfterFirst = CountGdiObjects();
-    std::vector<Shot> second = WatchHolderLife();
+    // Attaching once more while attached starts the owner drawing afresh.
+    std::vector<Shot> second = WatchHolderLife(2);
     const int objectsAfterSecond = CountGdiObjects();
 
     ASSERT_EQ(first.size(), std::size(Shown));
