@@ -195,7 +195,8 @@ void MakeOwnerDrawn(WindowRecord& window, HMENU menu) {
 // that is set exactly there; `invert` complements every other pixel.
 ScopedIcon IconFromPicture(HBITMAP picture, COLORREF mask, bool invert) {
     BITMAP info = {};
-    GetObjectW(picture, sizeof info, &info);
+    if (!picture || GetObjectW(picture, sizeof info, &info) == 0 || info.bmWidth <= 0)
+        return ScopedIcon();
     const int width = info.bmWidth;
     const int height = std::abs(info.bmHeight);
     HDC screen = ScreenSurface();
@@ -465,6 +466,8 @@ int SetItemImage(int position, HBITMAP picture) {
     const COLORREF mask = Resolved(window->GU, State().maskColour);
     ScopedIcon icon = IconFromPicture(picture, mask, false);
     ScopedIcon inverted = IconFromPicture(picture, mask, true);
+    if (!icon || !inverted)
+        return -1; // no picture (a resource that did not load): drawn without one
     // -1 adds a new picture; both stores keep the same indexes.
     const int replaced = item.image;
     item.image = ImageList_ReplaceIcon(window->images.Get(), replaced, icon.Get());
