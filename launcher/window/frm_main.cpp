@@ -94,6 +94,7 @@ frmMain& MainForm() {
 
 void frmMain::Load(bool show) {
     PopUpMenu.Load();
+    PopUpMenu.SetMenuImage();
     LoadPageList();
 
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
