@@ -1,10 +1,20 @@
 #include "modal_window.h"
 
 #include <algorithm>
+#include <utility>
 
 void ModalWindow::EndModal(int result) {
     result_ = result;
     ended_ = true;
+}
+
+void ModalWindow::SetIconResource(int resourceId) {
+    for (auto [which, size] : {std::pair{ICON_BIG, GetSystemMetrics(SM_CXICON)},
+                               std::pair{ICON_SMALL, GetSystemMetrics(SM_CXSMICON)}}) {
+        HANDLE icon = LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(resourceId), IMAGE_ICON, size,
+                                 size, LR_SHARED);
+        SendMessageW(Handle(), WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
+    }
 }
 
 SIZE ModalWindow::OuterSize(DWORD style, DWORD exStyle, int clientWidth, int clientHeight) {

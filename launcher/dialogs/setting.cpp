@@ -19,11 +19,6 @@ constexpr DWORD ExStyle = WS_EX_CONTROLPARENT;
 constexpr int ClientWidth = 307;
 constexpr int ClientHeight = 294;
 
-HICON ProgramIcon(int size) {
-    return static_cast<HICON>(LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(IDI_PROGRAM),
-                                         IMAGE_ICON, size, size, LR_SHARED));
-}
-
 constexpr int PageIds[] = {Pasteboard1_0, Pasteboard1_1, Pasteboard1_2};
 constexpr int CornerIds[] = {Check1_0, Check1_1, Check1_2, Check1_3};
 
@@ -61,9 +56,7 @@ void frmSetting::Opening() {
     opening_ = true;
     if (Settings.UseHotkey == 1)
         mldHotKey::UnregisterAppHotKey();
-    SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ProgramIcon(32)));
-    SendMessageW(Handle(), WM_SETICON, ICON_SMALL,
-                 reinterpret_cast<LPARAM>(ProgramIcon(GetSystemMetrics(SM_CXSMICON))));
+    SetIconResource(IDI_PROGRAM);
     UpdateStartupButtons();
     ReadCloseItem();
     ToggleCloseItem();

@@ -17,11 +17,6 @@ constexpr DWORD ExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 constexpr int ClientWidth = 316;
 constexpr int ClientHeight = 165;
 
-HICON ProgramIcon(int size) {
-    return static_cast<HICON>(LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(IDI_PROGRAM),
-                                         IMAGE_ICON, size, size, LR_SHARED));
-}
-
 } // namespace
 
 frmVersion::~frmVersion() {
@@ -75,16 +70,16 @@ void frmVersion::BindLink(clsLink& link, int id, int x, int y, const std::wstrin
 }
 
 void frmVersion::Load() {
-    SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ProgramIcon(32)));
-    SendMessageW(Handle(), WM_SETICON, ICON_SMALL,
-                 reinterpret_cast<LPARAM>(ProgramIcon(GetSystemMetrics(SM_CXSMICON))));
+    SetIconResource(IDI_PROGRAM);
     font_.Reset(GU.CreateFont(L"ＭＳ Ｐゴシック", 9, 0, false, false, false, false, false, 0));
 
     HWND picture = CreateWindowExW(
         0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, ScaleFrom96(8), ScaleFrom96(8),
         ScaleFrom96(32), ScaleFrom96(32), Handle(),
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(Picture1)), ProgramInstance(), nullptr);
-    SendMessageW(picture, STM_SETICON, reinterpret_cast<WPARAM>(ProgramIcon(32)), 0);
+    HANDLE icon = LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON,
+                             ScaleFrom96(32), ScaleFrom96(32), LR_SHARED);
+    SendMessageW(picture, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
 
     AddLabel(Label1, 48, 12, L"Kobachi Version");
     AddLabel(lbVersion, 140, 12, mdlMain::GetVersionText());
