@@ -159,6 +159,22 @@ TEST_F(HotKey, ACombinationHeldElsewhereIsToldOnOkAndTheDialogStaysOpen) {
     ShowThroughTray();
 }
 
+TEST_F(HotKey, CancelSaysSoWhenTheCombinationFromBeforeIsHeldElsewhere) {
+    StartWith(L"UseHotkey=0\n");
+    HeldHotKey held(MOD_WIN, 'T');
+    ASSERT_TRUE(held.Held());
+    ProgramWindow dialog = OpenSettingsWithF1();
+    ASSERT_TRUE(dialog.IsOpen());
+    dialog.Click(chkHotKey);
+    ASSERT_TRUE(WaitUntil([&] { return dialog.IsChecked(chkHotKey); }));
+    dialog.Click(Command2);
+    auto box = launcher.WaitForMessageBox();
+    ASSERT_TRUE(box);
+    EXPECT_NE(box->text.find(L"Win+T"), std::wstring::npos) << box->text;
+    AnswerMessageBox(*box, IDOK);
+    EXPECT_TRUE(dialog.WaitClosed()) << "Cancel closes all the same";
+}
+
 TEST_F(HotKey, ACombinationHeldElsewhereAtStartUpIsToldOnce) {
     HeldHotKey held(MOD_WIN, 'T');
     ASSERT_TRUE(held.Held());

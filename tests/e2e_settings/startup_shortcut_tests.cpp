@@ -112,3 +112,33 @@ TEST_F(StartupShortcut, ANameThatCannotBeAFileIsRefusedAndNothingIsMade) {
     ASSERT_TRUE(dialog.WaitClosed());
     EXPECT_EQ(Setting(L"StartUpName"), L"Kobachi");
 }
+
+TEST_F(StartupShortcut, AShortcutThatCannotBeDeletedIsReportedAndStaysRegistered) {
+    StartWith(L"StartUpName=Tools\n");
+    ProgramWindow dialog = OpenSystemPage();
+    ASSERT_TRUE(dialog.IsOpen());
+    dialog.Click(Command3);
+    ASSERT_TRUE(WaitUntil([&] { return Exists(L"Tools"); }));
+    ExpectButtons(dialog, false);
+
+    // Held open without delete sharing, as another program may hold it.
+    HANDLE held = CreateFileW(Link(L"Tools").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    dialog.Click(Command4);
+    auto box = launcher.WaitForMessageBox();
+    CloseHandle(held);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->title, L"スタートアップへの登録");
+    EXPECT_NE(box->text.find(L"Tools"), std::wstring::npos) << box->text;
+    AnswerMessageBox(*box, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !launcher.HasMessageBox(); }));
+    EXPECT_TRUE(Exists(L"Tools"));
+    ExpectButtons(dialog, false);
+
+    dialog.Click(Command4);
+    ASSERT_TRUE(WaitUntil([&] { return !Exists(L"Tools"); })) << "once it is free";
+    ExpectButtons(dialog, true);
+    dialog.Click(Command2);
+    EXPECT_TRUE(dialog.WaitClosed());
+}
