@@ -17,7 +17,7 @@ namespace {
 enum class Kind { Frame, Check, Label, NumberBox, TextBox, List, Button };
 enum class Face { Dialog, Plus, Note };
 
-struct ControlSpec {
+struct ControlLayout {
     int id;
     int container; // 0: the dialog itself
     Kind kind;
@@ -29,7 +29,7 @@ struct ControlSpec {
     Face face = Face::Dialog;
 };
 
-struct PanelSpec {
+struct PanelLayout {
     int id;
     int container;
     int x;
@@ -40,7 +40,7 @@ struct PanelSpec {
 
 // The three pages (all at the same place, one visible at a time) and the two
 // panels of page 0. Panels are listed before what they hold.
-constexpr PanelSpec Panels[] = {
+constexpr PanelLayout Panels[] = {
     {Pasteboard1_0, 0, 0, 0, 305, 265},
     {Pasteboard1_1, 0, 0, 0, 305, 265},
     {Pasteboard1_2, 0, 0, 0, 305, 265},
@@ -51,7 +51,7 @@ constexpr PanelSpec Panels[] = {
 // Within a container, earlier controls lie above later ones, so each frame
 // comes after the controls drawn inside it.
 constexpr int F3 = 4, F5 = 4, F2x = 4, F2y = 96, F6x = 4, F6y = 168, F4 = 4;
-const ControlSpec Controls[] = {
+const ControlLayout Controls[] = {
     {Combo3, 0, Kind::List, 16, 4, 113, 20, nullptr},
     {Command1, 0, Kind::Button, 128, 264, 81, 25, L"O    K"},
     {Command2, 0, Kind::Button, 220, 264, 81, 25, L"キャンセル"},
@@ -169,27 +169,27 @@ HWND frmSetting::CreateControl(HWND container, int id, const wchar_t* className,
 void frmSetting::CreateControls() {
     CreateFonts();
     for (size_t i = 0; i < std::size(Panels); ++i) {
-        const PanelSpec& panel = Panels[i];
+        const PanelLayout& panel = Panels[i];
         HWND container = panel.container ? Item(panel.container) : Handle();
         panels_[i].Create(container, panel.id, panel.x, panel.y, panel.width, panel.height);
         items_[panel.id] = panels_[i].Handle();
     }
-    for (const ControlSpec& spec : Controls) {
-        HWND container = spec.container ? Item(spec.container) : Handle();
-        ControlClass kind = ClassOf(spec.kind);
+    for (const ControlLayout& entry : Controls) {
+        HWND container = entry.container ? Item(entry.container) : Handle();
+        ControlClass kind = ClassOf(entry.kind);
         // A label of one line cuts what does not fit instead of wrapping it
         // onto a line that is not shown.
-        if (spec.kind == Kind::Label && spec.height < 24)
+        if (entry.kind == Kind::Label && entry.height < 24)
             kind.style = (kind.style & ~(SS_TYPEMASK | SS_EDITCONTROL)) | SS_LEFTNOWORDWRAP;
-        int height = spec.kind == Kind::List ? OpenListHeight : spec.height;
-        HFONT font = spec.face == Face::Plus   ? plusFont_.Get()
-                     : spec.face == Face::Note ? noteFont_.Get()
-                                               : dialogFont_.Get();
-        HWND control = CreateControl(container, spec.id, kind.name, kind.style, kind.exStyle,
-                                     spec.x, spec.y, spec.width, height, spec.caption, font);
-        if (spec.kind == Kind::List)
+        int height = entry.kind == Kind::List ? OpenListHeight : entry.height;
+        HFONT font = entry.face == Face::Plus   ? plusFont_.Get()
+                     : entry.face == Face::Note ? noteFont_.Get()
+                                                : dialogFont_.Get();
+        HWND control = CreateControl(container, entry.id, kind.name, kind.style, kind.exStyle,
+                                     entry.x, entry.y, entry.width, height, entry.caption, font);
+        if (entry.kind == Kind::List)
             SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
-                         ScaleFrom96(spec.height) - 6);
+                         ScaleFrom96(entry.height) - 6);
     }
     // The page chooser lies over the pages' frames, and the pages' lowest row
     // under the tops of OK and Cancel.
