@@ -1,8 +1,9 @@
 #pragma once
-// Window layouts give their positions and sizes in pixels at 96 DPI. Every one
-// of them goes through Dpi96, so that scaling to the monitor's DPI can come
-// later in this one place; today it is the identity.
+// Window and control positions and sizes are designed in pixels at 96 DPI and
+// pass through here on their way to the screen. The programs draw at 96 DPI
+// today, so the scale is one; a per-monitor scale can come in here later
+// without touching each window. Portable.
 
-inline int Dpi96(int pixelsAt96Dpi) {
-    return pixelsAt96Dpi;
+constexpr int ScaleFrom96(int pixels) {
+    return pixels;
 }

@@ -43,7 +43,7 @@ void frmIconSelect::Load(HWND owner) {
     if (Handle())
         return;
     owner_ = owner;
-    RECT bounds = {0, 0, Dpi96(ClientWidth), Dpi96(ClientHeight)};
+    RECT bounds = {0, 0, ScaleFrom96(ClientWidth), ScaleFrom96(ClientHeight)};
     AdjustWindowRectEx(&bounds, WindowStyle, FALSE, WindowExStyle);
     // Owned: no taskbar button. Placed where the system places new windows.
     CreateBound(L"KobachiIconSelect", WindowExStyle, WindowStyle, L"アイコンの選択", CW_USEDEFAULT,
@@ -69,8 +69,8 @@ void frmIconSelect::CreateControls() {
                           WS_EX_CLIENTEDGE, Text1Place, Text1Id, font);
     Command1 = CreateControl(Handle(), L"BUTTON", L"参照", BS_PUSHBUTTON | WS_TABSTOP, 0,
                              Command1Place, Command1Id, font);
-    Pic1.Create(Handle(), this, Dpi96(PictureLeft), Dpi96(PictureTop), Dpi96(Layout::AreaWidth),
-                Dpi96(Layout::AreaHeight));
+    Pic1.Create(Handle(), this, ScaleFrom96(PictureLeft), ScaleFrom96(PictureTop),
+                ScaleFrom96(Layout::AreaWidth), ScaleFrom96(Layout::AreaHeight));
     ScrollBar = CreateControl(Handle(), L"SCROLLBAR", L"", SBS_VERT, 0,
                               {PictureLeft + Layout::AreaWidth, PictureTop, 0, Layout::AreaHeight},
                               ScrollBarId, font);
@@ -88,7 +88,7 @@ void frmIconSelect::LayOut(int extra) {
     if (extra == layoutExtra_)
         return;
     layoutExtra_ = extra;
-    RECT bounds = {0, 0, Dpi96(ClientWidth + extra), Dpi96(ClientHeight)};
+    RECT bounds = {0, 0, ScaleFrom96(ClientWidth + extra), ScaleFrom96(ClientHeight)};
     AdjustWindowRectEx(&bounds, WindowStyle, FALSE, WindowExStyle);
     SetWindowPos(Handle(), nullptr, 0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -106,9 +106,9 @@ void frmIconSelect::LayOut(int extra) {
 void frmIconSelect::PaintFrame() {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(Handle(), &paint);
-    GU.DrawDiggur(dc, Dpi96(PictureLeft - 2), Dpi96(PictureTop - 2),
-                  Dpi96(Layout::AreaWidth + 4 + std::max(layoutExtra_, 0)),
-                  Dpi96(Layout::AreaHeight + 4));
+    GU.DrawDiggur(dc, ScaleFrom96(PictureLeft - 2), ScaleFrom96(PictureTop - 2),
+                  ScaleFrom96(Layout::AreaWidth + 4 + std::max(layoutExtra_, 0)),
+                  ScaleFrom96(Layout::AreaHeight + 4));
     EndPaint(Handle(), &paint);
 }
 

@@ -83,7 +83,7 @@ void frmProperty::Show(PropertyTarget target) {
 }
 
 void frmProperty::CreateWindowAndControls() {
-    RECT bounds = {0, 0, Dpi96(ClientWidth), Dpi96(ClientHeight)};
+    RECT bounds = {0, 0, ScaleFrom96(ClientWidth), ScaleFrom96(ClientHeight)};
     AdjustWindowRectEx(&bounds, WindowStyle, FALSE, WindowExStyle);
     // Owned by the main window: no taskbar button of its own.
     CreateBound(L"KobachiProperty", WindowExStyle, WindowStyle, L"プロパティ", 0, 0,
@@ -91,8 +91,8 @@ void frmProperty::CreateWindowAndControls() {
     font_.Reset(GU.CreateFont(L"ＭＳ Ｐゴシック", 9, 0, false, false, false, false, false, 0));
     HFONT font = font_.Get();
 
-    cmbIcon.Create(Handle(), this, Dpi96(IconBoxPlace.x), Dpi96(IconBoxPlace.y),
-                   Dpi96(IconBoxPlace.width), Dpi96(IconBoxPlace.height));
+    cmbIcon.Create(Handle(), this, ScaleFrom96(IconBoxPlace.x), ScaleFrom96(IconBoxPlace.y),
+                   ScaleFrom96(IconBoxPlace.width), ScaleFrom96(IconBoxPlace.height));
     for (const Label& label : Labels)
         CreateLabel(Handle(), label.caption, label.place, LabelFit::RightAligned, font);
     // Tab order: the boxes from the top, the window size before the verb as

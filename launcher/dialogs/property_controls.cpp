@@ -23,23 +23,24 @@ SIZE TextSize(HFONT font, const std::wstring& text) {
 HWND CreateControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style,
                    DWORD exStyle, ControlPlace place, int id, HFONT font) {
     HWND control = CreateWindowExW(
-        exStyle, className, text, WS_CHILD | WS_VISIBLE | style, Dpi96(place.x), Dpi96(place.y),
-        Dpi96(place.width), Dpi96(place.height), parent,
+        exStyle, className, text, WS_CHILD | WS_VISIBLE | style, ScaleFrom96(place.x),
+        ScaleFrom96(place.y), ScaleFrom96(place.width), ScaleFrom96(place.height), parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ProgramInstance(), nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return control;
 }
 
 void MoveControl(HWND control, ControlPlace place) {
-    SetWindowPos(control, nullptr, Dpi96(place.x), Dpi96(place.y), Dpi96(place.width),
-                 Dpi96(place.height), SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(control, nullptr, ScaleFrom96(place.x), ScaleFrom96(place.y),
+                 ScaleFrom96(place.width), ScaleFrom96(place.height),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HWND CreateLabel(HWND parent, const wchar_t* text, ControlPlace place, LabelFit fit, HFONT font) {
     SIZE textSize = TextSize(font, text);
-    int left = Dpi96(place.x);
-    int width = Dpi96(place.width);
-    int height = Dpi96(place.height);
+    int left = ScaleFrom96(place.x);
+    int width = ScaleFrom96(place.width);
+    int height = ScaleFrom96(place.height);
     DWORD style = SS_NOPREFIX;
     if (fit == LabelFit::RightAligned) {
         style |= SS_RIGHT;
@@ -52,9 +53,9 @@ HWND CreateLabel(HWND parent, const wchar_t* text, ControlPlace place, LabelFit 
         width = textSize.cx;
         height = textSize.cy;
     }
-    HWND label =
-        CreateWindowExW(0, L"STATIC", text, WS_CHILD | WS_VISIBLE | style, left, Dpi96(place.y),
-                        width, height, parent, nullptr, ProgramInstance(), nullptr);
+    HWND label = CreateWindowExW(0, L"STATIC", text, WS_CHILD | WS_VISIBLE | style, left,
+                                 ScaleFrom96(place.y), width, height, parent, nullptr,
+                                 ProgramInstance(), nullptr);
     SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return label;
 }

@@ -5,8 +5,9 @@
 // (geometry), frm_main_drawing.cpp (the grid and the title strip),
 // frm_main_pointer.cpp (the pointer on the grid), frm_main_title_strip.cpp,
 // frm_main_pages.cpp and frm_main_page_commands.cpp (the title strip and the
-// page commands), frm_main_keys.cpp, core/button_commands.cpp (registering,
-// the button clipboard) and update_check/check_update.cpp.
+// page commands), frm_main_keys.cpp, frm_main_dialogs.cpp (the settings dialog
+// and the version box), core/button_commands.cpp (registering, the button
+// clipboard) and update_check/check_update.cpp.
 
 #include "device_context.h"
 #include "get_icon.h"
@@ -52,8 +53,11 @@ public:
     void DropFiles(POINT gridPoint, const std::wstring& firstPath);
     // A page chosen in the page menu.
     void menuPageNamesClick(int pageId);
-    // Shows the settings and lays the window out again afterwards.
+    // Shows the settings dialog and lays the window out again afterwards
+    // (frm_main_dialogs.cpp).
     void SettingsShow();
+    // Shows the version box over `owner` (the main window when null).
+    void VersionShow(HWND owner = nullptr);
     void menuEndClick();
     void HotkeyPushed();
     // Looks for a newer version on the update server (update_check/check_update.cpp).
@@ -101,6 +105,10 @@ public:
     frmPopUpMenu PopUpMenu;
     clsGraphicUtility GU;
     clsGetIcon GetIcon;
+
+    // Posted by the update check: the main window unloads once the dialogs
+    // that were open have closed.
+    static constexpr UINT UnloadRequestMessage = WM_APP + 1;
 
     static constexpr int CellSize = 56;
     static constexpr int StripHeight = 21;
@@ -184,6 +192,9 @@ private:
     bool SettingsPressed = false;
     bool PinPressed = false;
     bool PinHover = false;
+
+    // The settings dialog or version box that is open now, the one on top.
+    HWND OpenModalWindow() const;
 
     // Life cycle, showing and hiding (frm_main.cpp).
     void OnTrayCallback(UINT mouseMessage);

@@ -1,6 +1,5 @@
 #include "menu_fixture.h"
 
-#include "bitmap_file.h"
 #include "desktop.h"
 #include "install_folder.h"
 #include "resource_ids.h"
@@ -370,13 +369,6 @@ e2e::ScreenCapture StableCapture(RECT area) {
         last = std::move(now);
     }
     return last;
-}
-
-void SaveScreenshot(const e2e::ScreenCapture& shot, const std::wstring& name) {
-    wchar_t folder[MAX_PATH] = {};
-    if (GetEnvironmentVariableW(L"KOBACHI_SCREENSHOTS", folder, MAX_PATH) == 0)
-        return;
-    e2e::SaveBitmapFile(shot, std::wstring(folder) + L"\\" + name + L".bmp");
 }
 
 RECT Offset(RECT rect, int dx, int dy) {

@@ -82,10 +82,6 @@ struct Row {
 bool SamePixels(const e2e::ScreenCapture& a, const e2e::ScreenCapture& b);
 // A capture of the area once two captures in a row agree.
 e2e::ScreenCapture StableCapture(RECT area);
-// Saves the capture under the name in the folder KOBACHI_SCREENSHOTS names,
-// when it names one.
-void SaveScreenshot(const e2e::ScreenCapture& shot, const std::wstring& name);
-
 RECT Offset(RECT rect, int dx, int dy);
 
 } // namespace menus

@@ -3,6 +3,7 @@
 // the selected and the disabled states, and the tray menu's banner.
 
 #include "launcher_menus.h"
+#include "window_shot.h"
 
 using namespace e2e;
 using namespace menus;
@@ -61,7 +62,7 @@ TEST_F(MenuPixels, ButtonMenuShowsTheSelectedRowInTheHighlight) {
         if (c.state == RowState::Selected) {
             RECT area = menu.bounds;
             InflateRect(&area, 24, 24);
-            SaveScreenshot(StableCapture(area), L"button-menu");
+            e2e::SaveScreenshot(StableCapture(area), L"button-menu");
         }
     }
 }
@@ -92,5 +93,5 @@ TEST_F(MenuPixels, TrayMenuCarriesTheBannerOnEveryRow) {
     EXPECT_TRUE(BannerLooks(shot, first.left, first.top, last.bottom));
     RECT area = menu.bounds;
     InflateRect(&area, 24, 24);
-    SaveScreenshot(StableCapture(area), L"tray-menu");
+    e2e::SaveScreenshot(StableCapture(area), L"tray-menu");
 }

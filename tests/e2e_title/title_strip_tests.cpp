@@ -2,6 +2,7 @@
 
 #include "fixtures.h"
 #include "screen.h"
+#include "setting_ids.h"
 #include "title_session.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +112,20 @@ TEST_F(TitleStrip, WithoutPageShortcutsOnlyTheArrowKeysSwitchPages) {
                          {{'B'}, 0},
                          {{VK_RIGHT}, 1},
                          {{'A'}, 1},
-                         {{VK_F1}, 1},
+                     });
+    // F1 opens the settings dialog; once it is closed the keys go on.
+    Click(session.Background());
+    TypeKey(VK_F1);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        auto windows = TopLevelWindows(session.Program().ProcessId(), SettingIds::ClassName);
+        dialog = windows.empty() ? nullptr : windows.front();
+        return dialog && IsWindowVisible(dialog) && GetForegroundWindow() == dialog;
+    }));
+    TypeKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+    EXPECT_EQ(session.ShownPosition(), 1);
+    RunKeys(session, {
                          {{VK_LEFT}, 0},
                          {{VK_LEFT}, 4},
                      });

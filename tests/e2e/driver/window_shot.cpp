@@ -10,13 +10,17 @@ std::wstring ScreenshotFolder() {
     return length > 0 && length < MAX_PATH ? std::wstring(folder) : std::wstring();
 }
 
-bool SaveWindowShot(HWND window, const std::wstring& name) {
+bool SaveScreenshot(const ScreenCapture& capture, const std::wstring& name) {
     std::wstring folder = ScreenshotFolder();
-    if (folder.empty())
+    return !folder.empty() && SaveBitmapFile(capture, folder + L"\\" + name + L".bmp");
+}
+
+bool SaveWindowShot(HWND window, const std::wstring& name) {
+    if (ScreenshotFolder().empty())
         return false;
     RECT area = {};
     GetWindowRect(window, &area);
-    return SaveBitmapFile(ScreenCapture(area), folder + L"\\" + name + L".bmp");
+    return SaveScreenshot(ScreenCapture(area), name);
 }
 
 } // namespace e2e

@@ -1,0 +1,39 @@
+#pragma once
+// A top-level window shown modally over its owner: the owner is disabled while
+// it is open, the window runs its own message loop (with dialog keys: Tab,
+// Enter, Esc) until EndModal, and the owner is enabled again before the window
+// goes, so that the owner becomes active again.
+
+#include "window_base.h"
+
+#include <windows.h>
+
+class ModalWindow : public WindowBase {
+public:
+    // The window closes once the handler that called EndModal has returned.
+    void EndModal(int result);
+    bool IsModalOpen() const { return running_ && !ended_; }
+
+protected:
+    // Shows the created window centred on its owner and runs until EndModal,
+    // until the window is destroyed from outside (its owner went), or until
+    // the program is asked to quit (the quit request is passed on). Returns
+    // the result given to EndModal, or 0.
+    int RunModal(HWND owner);
+
+    // Gives the window the icon resource, in the caption's and the large size.
+    void SetIconResource(int resourceId);
+
+    // The outer size of a window of this style around a client area.
+    static SIZE OuterSize(DWORD style, DWORD exStyle, int clientWidth, int clientHeight);
+
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void CentreOnOwner(HWND owner);
+
+    bool running_ = false;
+    bool ended_ = false;
+    int result_ = 0;
+    HWND focus_ = nullptr; // the control that had the focus when the window was deactivated
+};
