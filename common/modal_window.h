@@ -21,12 +21,6 @@ protected:
     // the result given to EndModal, or 0.
     int RunModal(HWND owner);
 
-    // Gives the window the icon resource, in the caption's and the large size.
-    void SetIconResource(int resourceId);
-
-    // The outer size of a window of this style around a client area.
-    static SIZE OuterSize(DWORD style, DWORD exStyle, int clientWidth, int clientHeight);
-
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:

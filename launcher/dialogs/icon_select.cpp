@@ -4,6 +4,7 @@
 #include "icon_select_layout.h"
 #include "icon_text.h"
 #include "property_controls.h"
+#include "resource_ids.h"
 #include "shared_path.h"
 
 #include <windowsx.h>
@@ -43,14 +44,13 @@ void frmIconSelect::Load(HWND owner) {
     if (Handle())
         return;
     owner_ = owner;
-    RECT bounds = {0, 0, ScaleFrom96(ClientWidth), ScaleFrom96(ClientHeight)};
-    AdjustWindowRectEx(&bounds, WindowStyle, FALSE, WindowExStyle);
+    SIZE outer =
+        OuterSize(WindowStyle, WindowExStyle, ScaleFrom96(ClientWidth), ScaleFrom96(ClientHeight));
     // Owned: no taskbar button. Placed where the system places new windows.
     CreateBound(L"KobachiIconSelect", WindowExStyle, WindowStyle, L"アイコンの選択", CW_USEDEFAULT,
-                CW_USEDEFAULT, bounds.right - bounds.left, bounds.bottom - bounds.top, owner,
-                nullptr);
+                CW_USEDEFAULT, outer.cx, outer.cy, owner, nullptr);
     GU.InitGU(ScreenSurface());
-    SetProgramIcon(Handle());
+    SetIconResource(IDI_PROGRAM);
     CreateControls();
     for (clsDeviceContext* image : {&IconImage, &ViewImage}) {
         image->Create(ScreenSurface(), Layout::ImageWidth, Layout::ImageHeight(0));
@@ -88,9 +88,9 @@ void frmIconSelect::LayOut(int extra) {
     if (extra == layoutExtra_)
         return;
     layoutExtra_ = extra;
-    RECT bounds = {0, 0, ScaleFrom96(ClientWidth + extra), ScaleFrom96(ClientHeight)};
-    AdjustWindowRectEx(&bounds, WindowStyle, FALSE, WindowExStyle);
-    SetWindowPos(Handle(), nullptr, 0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top,
+    SIZE outer = OuterSize(WindowStyle, WindowExStyle, ScaleFrom96(ClientWidth + extra),
+                           ScaleFrom96(ClientHeight));
+    SetWindowPos(Handle(), nullptr, 0, 0, outer.cx, outer.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     MoveControl(Text1, Moved(Text1Place, 0, extra));
     MoveControl(Command1, Moved(Command1Place, extra, 0));

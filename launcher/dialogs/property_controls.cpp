@@ -1,12 +1,10 @@
 #include "property_controls.h"
 
 #include "dpi_scale.h"
-#include "resource_ids.h"
 #include "scoped_handle.h"
 #include "window_base.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -65,13 +63,4 @@ std::wstring ControlText(HWND control) {
     text.resize(
         static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
     return text;
-}
-
-void SetProgramIcon(HWND window) {
-    for (auto [kind, size] :
-         {std::pair{ICON_BIG, 32}, std::pair{ICON_SMALL, GetSystemMetrics(SM_CXSMICON)}}) {
-        auto icon = static_cast<HICON>(LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(IDI_PROGRAM),
-                                                  IMAGE_ICON, size, size, LR_SHARED));
-        SendMessageW(window, WM_SETICON, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(icon));
-    }
 }

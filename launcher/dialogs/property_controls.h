@@ -1,7 +1,6 @@
 #pragma once
 // What the property dialog and the icon chooser share to build their windows:
-// standard controls at pixel places given at 96 DPI, their texts, the window
-// icon.
+// standard controls at pixel places given at 96 DPI, and their texts.
 
 #include <windows.h>
 
@@ -27,6 +26,3 @@ enum class LabelFit { RightAligned, SizedToText };
 HWND CreateLabel(HWND parent, const wchar_t* text, ControlPlace place, LabelFit fit, HFONT font);
 
 std::wstring ControlText(HWND control);
-
-// The program's icon (resource 101) as the window's large and small icon.
-void SetProgramIcon(HWND window);
