@@ -29,14 +29,15 @@ void ModalWindow::CentreOnOwner(HWND owner) {
     SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-int ModalWindow::RunModal(HWND owner) {
+int ModalWindow::RunModal(HWND owner, Placement placement) {
     HWND window = Handle();
     if (!window)
         return 0;
     bool disabledOwner = owner && IsWindowEnabled(owner);
     if (disabledOwner)
         EnableWindow(owner, FALSE);
-    CentreOnOwner(owner);
+    if (placement == Placement::CentredOnOwner)
+        CentreOnOwner(owner);
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
 

@@ -15,11 +15,16 @@ public:
     bool IsModalOpen() const { return running_ && !ended_; }
 
 protected:
-    // Shows the created window centred on its owner and runs until EndModal,
-    // until the window is destroyed from outside (its owner went), or until
-    // the program is asked to quit (the quit request is passed on). Returns
-    // the result given to EndModal, or 0.
-    int RunModal(HWND owner);
+    enum class Placement {
+        CentredOnOwner,
+        AsCreated, // where CreateBound put it, for instance where the system places new windows
+    };
+
+    // Shows the created window and runs until EndModal, until the window is
+    // destroyed from outside (its owner went), or until the program is asked
+    // to quit (the quit request is passed on). Returns the result given to
+    // EndModal, or 0.
+    int RunModal(HWND owner, Placement placement = Placement::CentredOnOwner);
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -113,7 +113,6 @@ void frmIconSelect::PaintFrame() {
 }
 
 void frmIconSelect::Unload() {
-    modal_ = false;
     DestroyBound();
     font_.Reset();
 }
@@ -284,33 +283,7 @@ void frmIconSelect::DefaultIcon(const std::wstring& strIcon) {
 }
 
 void frmIconSelect::Show() {
-    if (!Handle())
-        return;
-    modal_ = true;
-    EnableWindow(owner_, FALSE);
-    ShowWindow(Handle(), SW_SHOW);
-    SetForegroundWindow(Handle());
-    MSG message;
-    while (modal_) {
-        BOOL got = GetMessageW(&message, nullptr, 0, 0);
-        if (got <= 0) {
-            // The program is ending: the outer loop must see the quit too.
-            PostQuitMessage(static_cast<int>(message.wParam));
-            break;
-        }
-        if (!IsDialogMessageW(Handle(), &message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    EnableWindow(owner_, TRUE);
-}
-
-void frmIconSelect::Hide() {
-    // The owner first, so that it becomes the active window again.
-    EnableWindow(owner_, TRUE);
-    ShowWindow(Handle(), SW_HIDE);
-    modal_ = false;
+    RunModal(owner_, Placement::AsCreated);
 }
 
 void frmIconSelect::Command1Click() {
@@ -335,12 +308,12 @@ void frmIconSelect::Command2Click() {
         pbIcon = IconFile + L"," + std::to_wstring(SelectedIcon - 1);
     else
         pbIcon.clear();
-    Hide();
+    EndModal(IDOK);
 }
 
 void frmIconSelect::Command3Click() {
     pbIcon.clear();
-    Hide();
+    EndModal(IDCANCEL);
 }
 
 // The picture gets every press as a press; the second of two that come
@@ -400,7 +373,8 @@ LRESULT frmIconSelect::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ACTIVATE:
         // Shown again whenever the window comes back, for instance from the
-        // open-file dialog.
+        // open-file dialog. The focus goes to the window itself, as the
+        // system gives it, not back to the control that had it.
         if (LOWORD(wParam) != WA_INACTIVE)
             ShowImages();
         return Default(message, wParam, lParam);
@@ -413,10 +387,7 @@ LRESULT frmIconSelect::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEWHEEL:
         ScrollTo(TopRow - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);
         return 0;
-    case WM_DESTROY:
-        modal_ = false;
-        return 0;
     default:
-        return Default(message, wParam, lParam);
+        return ModalWindow::OnMessage(message, wParam, lParam);
     }
 }
