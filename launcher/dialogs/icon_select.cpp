@@ -3,7 +3,7 @@
 #include "dpi_scale.h"
 #include "icon_select_layout.h"
 #include "icon_text.h"
-#include "property_controls.h"
+#include "dialog_controls.h"
 #include "resource_ids.h"
 #include "shared_path.h"
 

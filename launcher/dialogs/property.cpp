@@ -4,7 +4,7 @@
 #include "drive_root.h"
 #include "icon_select.h"
 #include "icon_text.h"
-#include "property_controls.h"
+#include "dialog_controls.h"
 #include "resource_ids.h"
 #include "shared_path.h"
 #include "shell_data.h"
