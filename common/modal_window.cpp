@@ -1,26 +1,10 @@
 #include "modal_window.h"
 
 #include <algorithm>
-#include <utility>
 
 void ModalWindow::EndModal(int result) {
     result_ = result;
     ended_ = true;
-}
-
-void ModalWindow::SetIconResource(int resourceId) {
-    for (auto [which, size] : {std::pair{ICON_BIG, GetSystemMetrics(SM_CXICON)},
-                               std::pair{ICON_SMALL, GetSystemMetrics(SM_CXSMICON)}}) {
-        HANDLE icon = LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(resourceId), IMAGE_ICON, size,
-                                 size, LR_SHARED);
-        SendMessageW(Handle(), WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
-    }
-}
-
-SIZE ModalWindow::OuterSize(DWORD style, DWORD exStyle, int clientWidth, int clientHeight) {
-    RECT bounds = {0, 0, clientWidth, clientHeight};
-    AdjustWindowRectEx(&bounds, style, FALSE, exStyle);
-    return SIZE{bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 
 // Centred on the owner, or on the screen without one, and kept on the work
@@ -45,14 +29,15 @@ void ModalWindow::CentreOnOwner(HWND owner) {
     SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-int ModalWindow::RunModal(HWND owner) {
+int ModalWindow::RunModal(HWND owner, Placement placement) {
     HWND window = Handle();
     if (!window)
         return 0;
     bool disabledOwner = owner && IsWindowEnabled(owner);
     if (disabledOwner)
         EnableWindow(owner, FALSE);
-    CentreOnOwner(owner);
+    if (placement == Placement::CentredOnOwner)
+        CentreOnOwner(owner);
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
 

@@ -15,17 +15,16 @@ public:
     bool IsModalOpen() const { return running_ && !ended_; }
 
 protected:
-    // Shows the created window centred on its owner and runs until EndModal,
-    // until the window is destroyed from outside (its owner went), or until
-    // the program is asked to quit (the quit request is passed on). Returns
-    // the result given to EndModal, or 0.
-    int RunModal(HWND owner);
+    enum class Placement {
+        CentredOnOwner,
+        AsCreated, // where CreateBound put it, for instance where the system places new windows
+    };
 
-    // Gives the window the icon resource, in the caption's and the large size.
-    void SetIconResource(int resourceId);
-
-    // The outer size of a window of this style around a client area.
-    static SIZE OuterSize(DWORD style, DWORD exStyle, int clientWidth, int clientHeight);
+    // Shows the created window and runs until EndModal, until the window is
+    // destroyed from outside (its owner went), or until the program is asked
+    // to quit (the quit request is passed on). Returns the result given to
+    // EndModal, or 0.
+    int RunModal(HWND owner, Placement placement = Placement::CentredOnOwner);
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -3,7 +3,8 @@
 #include "dpi_scale.h"
 #include "icon_select_layout.h"
 #include "icon_text.h"
-#include "property_controls.h"
+#include "dialog_controls.h"
+#include "resource_ids.h"
 #include "shared_path.h"
 
 #include <windowsx.h>
@@ -43,14 +44,13 @@ void frmIconSelect::Load(HWND owner) {
     if (Handle())
         return;
     owner_ = owner;
-    RECT bounds = {0, 0, ScaleFrom96(ClientWidth), ScaleFrom96(ClientHeight)};
-    AdjustWindowRectEx(&bounds, WindowStyle, FALSE, WindowExStyle);
+    SIZE outer =
+        OuterSize(WindowStyle, WindowExStyle, ScaleFrom96(ClientWidth), ScaleFrom96(ClientHeight));
     // Owned: no taskbar button. Placed where the system places new windows.
     CreateBound(L"KobachiIconSelect", WindowExStyle, WindowStyle, L"アイコンの選択", CW_USEDEFAULT,
-                CW_USEDEFAULT, bounds.right - bounds.left, bounds.bottom - bounds.top, owner,
-                nullptr);
+                CW_USEDEFAULT, outer.cx, outer.cy, owner, nullptr);
     GU.InitGU(ScreenSurface());
-    SetProgramIcon(Handle());
+    SetIconResource(IDI_PROGRAM);
     CreateControls();
     for (clsDeviceContext* image : {&IconImage, &ViewImage}) {
         image->Create(ScreenSurface(), Layout::ImageWidth, Layout::ImageHeight(0));
@@ -88,9 +88,9 @@ void frmIconSelect::LayOut(int extra) {
     if (extra == layoutExtra_)
         return;
     layoutExtra_ = extra;
-    RECT bounds = {0, 0, ScaleFrom96(ClientWidth + extra), ScaleFrom96(ClientHeight)};
-    AdjustWindowRectEx(&bounds, WindowStyle, FALSE, WindowExStyle);
-    SetWindowPos(Handle(), nullptr, 0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top,
+    SIZE outer = OuterSize(WindowStyle, WindowExStyle, ScaleFrom96(ClientWidth + extra),
+                           ScaleFrom96(ClientHeight));
+    SetWindowPos(Handle(), nullptr, 0, 0, outer.cx, outer.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     MoveControl(Text1, Moved(Text1Place, 0, extra));
     MoveControl(Command1, Moved(Command1Place, extra, 0));
@@ -113,7 +113,6 @@ void frmIconSelect::PaintFrame() {
 }
 
 void frmIconSelect::Unload() {
-    modal_ = false;
     DestroyBound();
     font_.Reset();
 }
@@ -284,33 +283,7 @@ void frmIconSelect::DefaultIcon(const std::wstring& strIcon) {
 }
 
 void frmIconSelect::Show() {
-    if (!Handle())
-        return;
-    modal_ = true;
-    EnableWindow(owner_, FALSE);
-    ShowWindow(Handle(), SW_SHOW);
-    SetForegroundWindow(Handle());
-    MSG message;
-    while (modal_) {
-        BOOL got = GetMessageW(&message, nullptr, 0, 0);
-        if (got <= 0) {
-            // The program is ending: the outer loop must see the quit too.
-            PostQuitMessage(static_cast<int>(message.wParam));
-            break;
-        }
-        if (!IsDialogMessageW(Handle(), &message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    EnableWindow(owner_, TRUE);
-}
-
-void frmIconSelect::Hide() {
-    // The owner first, so that it becomes the active window again.
-    EnableWindow(owner_, TRUE);
-    ShowWindow(Handle(), SW_HIDE);
-    modal_ = false;
+    RunModal(owner_, Placement::AsCreated);
 }
 
 void frmIconSelect::Command1Click() {
@@ -335,12 +308,12 @@ void frmIconSelect::Command2Click() {
         pbIcon = IconFile + L"," + std::to_wstring(SelectedIcon - 1);
     else
         pbIcon.clear();
-    Hide();
+    EndModal(IDOK);
 }
 
 void frmIconSelect::Command3Click() {
     pbIcon.clear();
-    Hide();
+    EndModal(IDCANCEL);
 }
 
 // The picture gets every press as a press; the second of two that come
@@ -400,7 +373,8 @@ LRESULT frmIconSelect::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ACTIVATE:
         // Shown again whenever the window comes back, for instance from the
-        // open-file dialog.
+        // open-file dialog. The focus goes to the window itself, as the
+        // system gives it, not back to the control that had it.
         if (LOWORD(wParam) != WA_INACTIVE)
             ShowImages();
         return Default(message, wParam, lParam);
@@ -413,10 +387,7 @@ LRESULT frmIconSelect::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEWHEEL:
         ScrollTo(TopRow - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);
         return 0;
-    case WM_DESTROY:
-        modal_ = false;
-        return 0;
     default:
-        return Default(message, wParam, lParam);
+        return ModalWindow::OnMessage(message, wParam, lParam);
     }
 }

@@ -4,15 +4,15 @@
 // browse for another file. Its result is an icon text (path,index).
 //
 // Calling order: Load, DefaultIcon, set pbAllowAssociation, Show (modal; it
-// returns once the window is hidden), read pbIcon, Unload.
+// returns once the window has closed), read pbIcon, Unload.
 
 #include "common_dialog.h"
 #include "device_context.h"
 #include "get_icon.h"
 #include "graphic_utility.h"
+#include "modal_window.h"
 #include "picture_box.h"
 #include "scoped_handle.h"
-#include "window_base.h"
 
 #include <windows.h>
 
@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-class frmIconSelect : public WindowBase, private PictureBoxEvents {
+class frmIconSelect : public ModalWindow, private PictureBoxEvents {
 public:
     // Creates the window, hidden, owned by `owner`.
     void Load(HWND owner);
@@ -28,7 +28,8 @@ public:
 
     // The icon text to start with: loads and draws that file's icons.
     void DefaultIcon(const std::wstring& strIcon);
-    // Shows the window modally over its owner; returns once it is hidden.
+    // Shows the window modally over its owner, where the system placed it;
+    // returns once it has closed.
     void Show();
 
     // True: a file without icons of its own offers its associated icon.
@@ -75,11 +76,8 @@ private:
     void Command1Click();
     void Command2Click();
     void Command3Click();
-    // Ends the modal loop, giving the owner back first.
-    void Hide();
 
     HWND owner_ = nullptr;
-    bool modal_ = false;
     clsGraphicUtility GU;
     clsGetIcon GetIcon;
     clsCommonDialog CommonDialog;

@@ -4,7 +4,8 @@
 #include "drive_root.h"
 #include "icon_select.h"
 #include "icon_text.h"
-#include "property_controls.h"
+#include "dialog_controls.h"
+#include "resource_ids.h"
 #include "shared_path.h"
 #include "shell_data.h"
 
@@ -72,7 +73,7 @@ void frmProperty::Show(PropertyTarget target) {
     focusBeforeDeactivation_ = nullptr;
     GU.InitGU(ScreenSurface());
     CreateWindowAndControls();
-    SetProgramIcon(Handle());
+    SetIconResource(IDI_PROGRAM);
     // The working copy: the page's strip as it is stored; a missing file
     // gives an empty image that the first cell written widens.
     WorkingCopy = IconCache::PrepareForDraw(target_.PageId, target_.Slots, 0);
@@ -83,11 +84,11 @@ void frmProperty::Show(PropertyTarget target) {
 }
 
 void frmProperty::CreateWindowAndControls() {
-    RECT bounds = {0, 0, ScaleFrom96(ClientWidth), ScaleFrom96(ClientHeight)};
-    AdjustWindowRectEx(&bounds, WindowStyle, FALSE, WindowExStyle);
+    SIZE outer =
+        OuterSize(WindowStyle, WindowExStyle, ScaleFrom96(ClientWidth), ScaleFrom96(ClientHeight));
     // Owned by the main window: no taskbar button of its own.
-    CreateBound(L"KobachiProperty", WindowExStyle, WindowStyle, L"プロパティ", 0, 0,
-                bounds.right - bounds.left, bounds.bottom - bounds.top, target_.Owner, nullptr);
+    CreateBound(L"KobachiProperty", WindowExStyle, WindowStyle, L"プロパティ", 0, 0, outer.cx,
+                outer.cy, target_.Owner, nullptr);
     font_.Reset(GU.CreateFont(L"ＭＳ Ｐゴシック", 9, 0, false, false, false, false, false, 0));
     HFONT font = font_.Get();
 

@@ -5,6 +5,7 @@
 
 #include "setting.h"
 
+#include "dialog_controls.h"
 #include "dpi_scale.h"
 #include "setting_ids.h"
 
@@ -156,12 +157,9 @@ void frmSetting::CreateFonts() {
 HWND frmSetting::CreateControl(HWND container, int id, const wchar_t* className, DWORD style,
                                DWORD exStyle, int x, int y, int width, int height,
                                const wchar_t* caption, HFONT font) {
-    HWND control = CreateWindowExW(exStyle, className, caption ? caption : L"",
-                                   WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, ScaleFrom96(x),
-                                   ScaleFrom96(y), ScaleFrom96(width), ScaleFrom96(height),
-                                   container, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                   ProgramInstance(), nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    HWND control =
+        ::CreateControl(container, className, caption ? caption : L"", WS_CLIPSIBLINGS | style,
+                        exStyle, {x, y, width, height}, id, font);
     items_[id] = control;
     return control;
 }
@@ -240,11 +238,7 @@ void frmSetting::SetChecked(int id, bool checked) {
 }
 
 std::wstring frmSetting::Text(int id) const {
-    HWND control = Item(id);
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(
-        static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return text;
+    return ControlText(Item(id));
 }
 
 void frmSetting::SetText(int id, const std::wstring& text) {

@@ -1,5 +1,6 @@
 #include "version.h"
 
+#include "dialog_controls.h"
 #include "dpi_scale.h"
 #include "main_module.h"
 #include "resource_ids.h"
@@ -46,19 +47,8 @@ void frmVersion::PressOk() {
 }
 
 HWND frmVersion::AddLabel(int id, int x, int y, const std::wstring& text, DWORD style) {
-    HWND label = CreateWindowExW(
-        0, L"STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | style,
-        ScaleFrom96(x), ScaleFrom96(y), 0, 0, Handle(),
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ProgramInstance(), nullptr);
-    SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
-    // As large as its text.
-    ScopedWindowDc screen(label);
-    ScopedSelect font(screen.Get(), font_.Get());
-    SIZE extent = {};
-    GetTextExtentPoint32W(screen.Get(), text.c_str(), static_cast<int>(text.size()), &extent);
-    SetWindowPos(label, nullptr, 0, 0, extent.cx, extent.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return label;
+    return CreateLabel(Handle(), text.c_str(), {x, y, 0, 0}, LabelFit::SizedToText, font_.Get(), id,
+                       style);
 }
 
 void frmVersion::BindLink(clsLink& link, int id, int x, int y, const std::wstring& caption,
@@ -73,10 +63,8 @@ void frmVersion::Load() {
     SetIconResource(IDI_PROGRAM);
     font_.Reset(GU.CreateFont(L"ＭＳ Ｐゴシック", 9, 0, false, false, false, false, false, 0));
 
-    HWND picture = CreateWindowExW(
-        0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, ScaleFrom96(8), ScaleFrom96(8),
-        ScaleFrom96(32), ScaleFrom96(32), Handle(),
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(Picture1)), ProgramInstance(), nullptr);
+    HWND picture = CreateControl(Handle(), L"STATIC", nullptr, SS_ICON, 0, {8, 8, 32, 32}, Picture1,
+                                 font_.Get());
     HANDLE icon = LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON,
                              ScaleFrom96(32), ScaleFrom96(32), LR_SHARED);
     SendMessageW(picture, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
@@ -100,11 +88,8 @@ void frmVersion::Load() {
         cancel = true;
     };
 
-    HWND ok = CreateWindowExW(
-        0, L"BUTTON", L"O K", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
-        ScaleFrom96(256), ScaleFrom96(8), ScaleFrom96(53), ScaleFrom96(21), Handle(),
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(Command2)), ProgramInstance(), nullptr);
-    SendMessageW(ok, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
+    CreateControl(Handle(), L"BUTTON", L"O K", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {256, 8, 53, 21},
+                  Command2, font_.Get());
 }
 
 // Two lines from x 48 to 248: the button shadow above the 3D highlight.

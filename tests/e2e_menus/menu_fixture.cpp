@@ -349,16 +349,6 @@ Picture LoadPicture(int n) {
     return ::testing::AssertionSuccess();
 }
 
-bool SamePixels(const e2e::ScreenCapture& a, const e2e::ScreenCapture& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height())
-        return false;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (a.At(x, y) != b.At(x, y))
-                return false;
-    return true;
-}
-
 e2e::ScreenCapture StableCapture(RECT area) {
     e2e::ScreenCapture last(area);
     for (int attempt = 0; attempt < 40; ++attempt) {

@@ -3,9 +3,6 @@
 
 #include "property_session.h"
 
-#include <filesystem>
-#include <fstream>
-
 using namespace e2e;
 using namespace property;
 using use::Button;
@@ -15,23 +12,14 @@ namespace {
 
 const std::wstring Hint = L"ここ以外は、特に入力しなくてもOKです。";
 
-class DirectEntry : public PropertyTest {
-protected:
-    std::wstring makeFile(const std::wstring& relative) {
-        std::filesystem::path path(folder.PathOf(relative));
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << "x";
-        return path.wstring();
-    }
-    std::string storeBytes() const { return folder.ReadBytes(L"ShellData.ini"); }
-};
+class DirectEntry : public PropertyTest {};
 
 } // namespace
 
 TEST_F(DirectEntry, StartsEmptyWithTheHintSelectedAndRefusesWhatIsNoFile) {
     StartWith(use::SectionText(0, 0, MakeButton(L"x", grid::NotepadPath(), L"C:\\", L"")));
     ASSERT_TRUE(WaitUntil([&] { return folder.Exists(L"Cache\\00.bmp"); }));
-    std::string store = storeBytes();
+    std::string store = StoreBytes();
     std::string strip = folder.ReadBytes(L"Cache\\00.bmp");
 
     PropertyWindow dialog = OpenDirectEntry(2, 0);
@@ -69,12 +57,12 @@ TEST_F(DirectEntry, StartsEmptyWithTheHintSelectedAndRefusesWhatIsNoFile) {
         AnswerMessageBox(box, IDOK);
         ASSERT_TRUE(WaitUntil([&] { return !launcher.HasMessageBox(); }));
         EXPECT_TRUE(IsWindowVisible(dialog.window));
-        EXPECT_EQ(storeBytes(), store) << "nothing written";
+        EXPECT_EQ(StoreBytes(), store) << "nothing written";
         EXPECT_EQ(folder.ReadBytes(L"Cache\\00.bmp"), strip);
     }
     TypeKey(VK_ESCAPE);
     EXPECT_TRUE(WaitUntilGone(dialog.window));
-    EXPECT_EQ(storeBytes(), store);
+    EXPECT_EQ(StoreBytes(), store);
 }
 
 TEST_F(DirectEntry, ADriveLetterBecomesTheDriveRoot) {
@@ -101,7 +89,7 @@ TEST_F(DirectEntry, ADriveLetterBecomesTheDriveRoot) {
 }
 
 TEST_F(DirectEntry, FieldsLeftEmptyKeepWhatRegistrationMade) {
-    std::wstring target = makeFile(L"Tools\\edit.exe");
+    std::wstring target = MakeFile(L"Tools\\edit.exe");
     StartWith(L"");
     PropertyWindow dialog = OpenDirectEntry(3, 0);
     ASSERT_TRUE(dialog);
@@ -154,14 +142,13 @@ TEST_F(DirectEntry, AnIconChosenByBrowsingBecomesTheButtonsIcon) {
 }
 
 TEST_F(DirectEntry, AStoreThatCannotBeWrittenRegistersNothing) {
-    std::wstring target = makeFile(L"Tools\\edit.exe");
+    std::wstring target = MakeFile(L"Tools\\edit.exe");
     StartWith(L"[00_09]\nName=\n");
-    std::string before = storeBytes();
+    std::string before = StoreBytes();
     PropertyWindow dialog = OpenDirectEntry(4, 1);
     ASSERT_TRUE(dialog);
     TypeText(target);
-    ScopedFileHandle held(CreateFileW(folder.PathOf(L"ShellData.ini").c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ScopedFileHandle held = HoldStoreAgainstWriting();
     ASSERT_TRUE(held);
 
     ClickControl(dialog.ok);
@@ -173,7 +160,7 @@ TEST_F(DirectEntry, AStoreThatCannotBeWrittenRegistersNothing) {
     EXPECT_TRUE(IsWindowVisible(dialog.window));
     EXPECT_EQ(TextOf(dialog.text[FileName]), target);
     held.Reset();
-    EXPECT_EQ(storeBytes(), before);
+    EXPECT_EQ(StoreBytes(), before);
     TypeKey(VK_ESCAPE);
     EXPECT_TRUE(WaitUntilGone(dialog.window));
 }

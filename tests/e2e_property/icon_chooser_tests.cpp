@@ -64,13 +64,7 @@ protected:
         return Stored(0, 0, L"Icon");
     }
     HWND WaitForOpenFileDialog() {
-        HWND open = nullptr;
-        WaitUntil([&] {
-            for (HWND window : TopLevelWindows(launcher.ProcessId(), L"#32770"))
-                if (IsWindowVisible(window))
-                    open = window;
-            return open != nullptr;
-        });
+        HWND open = WaitForDialog();
         if (open) {
             SetForegroundWindow(open);
             WaitUntil([&] { return GetForegroundWindow() == open; });
@@ -137,7 +131,7 @@ TEST_F(IconChooser, ShowsTheDefaultHighlightedAndOkReturnsIt) {
     EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
     EXPECT_EQ(GetWindow(chooser.window, GW_OWNER), dialog.window) << "no taskbar button";
     EXPECT_FALSE(IsWindowEnabled(dialog.window)) << "modal over the dialog";
-    SIZE client = ClientSizeOf(chooser.window);
+    SIZE client = grid::ClientSize(chooser.window);
     EXPECT_EQ(client.cx, 413);
     EXPECT_EQ(client.cy, 222);
     struct Placed {
@@ -202,7 +196,7 @@ TEST_F(IconChooser, MoreRowsThanShownScrollByWholeRows) {
     ASSERT_NE(chooser.scrollBar, nullptr);
     EXPECT_TRUE(IsWindowVisible(chooser.scrollBar));
     int bar = GetSystemMetrics(SM_CXVSCROLL);
-    EXPECT_EQ(ClientSizeOf(chooser.window).cx, 413 + bar) << "ten whole columns beside the bar";
+    EXPECT_EQ(grid::ClientSize(chooser.window).cx, 413 + bar) << "ten whole columns beside the bar";
     RECT picture = ClientPlace(chooser.picture);
     EXPECT_EQ(picture.right - picture.left, 401);
     EXPECT_EQ(ClientPlace(chooser.scrollBar).left, picture.right);

@@ -5,9 +5,6 @@
 #include "property_session.h"
 #include "window_shot.h"
 
-#include <filesystem>
-#include <fstream>
-
 using namespace e2e;
 using namespace property;
 using use::Button;
@@ -18,12 +15,6 @@ namespace {
 
 class PropertyDialog : public PropertyTest {
 protected:
-    std::wstring makeFile(const std::wstring& relative) {
-        std::filesystem::path path(folder.PathOf(relative));
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << "x";
-        return path.wstring();
-    }
     Button editor() const {
         Button button = MakeButton(L"エディタ", grid::NotepadPath(), use::WindowsFolder(),
                                    grid::NotepadPath() + L",0");
@@ -33,7 +24,6 @@ protected:
         button[L"WindowSize"] = L"3";
         return button;
     }
-    std::string storeBytes() const { return folder.ReadBytes(L"ShellData.ini"); }
 };
 
 struct Placed {
@@ -57,7 +47,7 @@ TEST_F(PropertyDialog, EditModeShowsTheButtonInItsPlaces) {
     EXPECT_EQ(GetWindow(dialog.window, GW_OWNER), main) << "owned: no taskbar button";
     EXPECT_EQ(GetWindowLongW(dialog.window, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
     EXPECT_FALSE(IsWindowEnabled(main)) << "the main window waits for the dialog";
-    SIZE client = ClientSizeOf(dialog.window);
+    SIZE client = grid::ClientSize(dialog.window);
     EXPECT_EQ(client.cx, 363);
     EXPECT_EQ(client.cy, 204);
     RECT outer = grid::ScreenRect(dialog.window);
@@ -149,7 +139,7 @@ TEST_F(PropertyDialog, EditModeShowsTheButtonInItsPlaces) {
 
 TEST_F(PropertyDialog, ClosingWithoutOkWritesNothing) {
     StartWith(SectionText(0, 0, editor()));
-    std::string before = storeBytes();
+    std::string before = StoreBytes();
     struct Way {
         const char* name;
         std::function<void(const PropertyWindow&)> close;
@@ -173,7 +163,7 @@ TEST_F(PropertyDialog, ClosingWithoutOkWritesNothing) {
 
         EXPECT_TRUE(WaitUntilGone(dialog.window));
         EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(launcher.MainWindow()) != FALSE; }));
-        EXPECT_EQ(storeBytes(), before);
+        EXPECT_EQ(StoreBytes(), before);
     }
 }
 
@@ -244,7 +234,7 @@ TEST_F(PropertyDialog, WindowSizeListShowsTheStoredSizeAndStoresTheChosenOne) {
 }
 
 TEST_F(PropertyDialog, AMissingWorkingFolderIsOfferedForCorrection) {
-    std::wstring target = makeFile(L"Tools\\edit.exe");
+    std::wstring target = MakeFile(L"Tools\\edit.exe");
     const std::wstring missing = L"C:\\NoSuchFolder";
     const std::wstring warning =
         L"作業フォルダに指定されたフォルダが正しくない可能性があります。\r\n\r\n"
@@ -365,13 +355,11 @@ TEST_F(PropertyDialog, ResetAndRefreshTakeTheIconFromTheStoredButton) {
 
 TEST_F(PropertyDialog, AStoreThatCannotBeWrittenIsReportedAndNothingTypedIsLost) {
     StartWith(SectionText(0, 0, editor()));
-    std::string before = storeBytes();
+    std::string before = StoreBytes();
     PropertyWindow dialog = OpenProperties(0, 0);
     ASSERT_TRUE(dialog);
     Retype(dialog.text[Name], L"保存したい名前");
-    // Another program holds the store open and lets nobody write to it.
-    ScopedFileHandle held(CreateFileW(folder.PathOf(L"ShellData.ini").c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ScopedFileHandle held = HoldStoreAgainstWriting();
     ASSERT_TRUE(held);
 
     ClickControl(dialog.ok);
@@ -387,7 +375,7 @@ TEST_F(PropertyDialog, AStoreThatCannotBeWrittenIsReportedAndNothingTypedIsLost)
     EXPECT_TRUE(IsWindowVisible(dialog.window)) << "the dialog stays with what was typed";
     EXPECT_EQ(TextOf(dialog.text[Name]), L"保存したい名前");
     held.Reset();
-    EXPECT_EQ(storeBytes(), before) << "what was saved before is kept";
+    EXPECT_EQ(StoreBytes(), before) << "what was saved before is kept";
 
     ClickControl(dialog.ok);
     ASSERT_TRUE(WaitUntilGone(dialog.window));

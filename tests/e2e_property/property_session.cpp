@@ -6,36 +6,17 @@
 
 #include <shellapi.h>
 
-#include <cstdlib>
-
 using namespace e2e;
 
 namespace property {
 
 namespace {
 
-BOOL CALLBACK CollectChild(HWND window, LPARAM list) {
-    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-    return TRUE;
-}
-
-std::vector<HWND> Descendants(HWND parent) {
-    std::vector<HWND> children;
-    EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&children));
-    return children;
-}
-
 HWND VisibleWindowOfClass(DWORD processId, const wchar_t* className) {
     for (HWND window : TopLevelWindows(processId, className))
         if (IsWindowVisible(window))
             return window;
     return nullptr;
-}
-
-POINT CentreOf(HWND window) {
-    RECT rect = {};
-    GetWindowRect(window, &rect);
-    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
 } // namespace
@@ -45,12 +26,6 @@ RECT ClientPlace(HWND control) {
     GetWindowRect(control, &rect);
     MapWindowPoints(nullptr, GetAncestor(control, GA_ROOT), reinterpret_cast<POINT*>(&rect), 2);
     return rect;
-}
-
-SIZE ClientSizeOf(HWND window) {
-    RECT rect = {};
-    GetClientRect(window, &rect);
-    return {rect.right, rect.bottom};
 }
 
 // A point of the window's caption where the close box is.
@@ -118,7 +93,7 @@ PropertyWindow PropertyTest::WaitForPropertyWindow() {
     if (!dialog.window)
         return dialog;
     constexpr int TextTops[] = {8, 32, 56, 80, 104, 152};
-    for (HWND child : Descendants(dialog.window)) {
+    for (HWND child : ChildWindows(dialog.window)) {
         RECT place = ClientPlace(child);
         std::wstring kind = ClassName(child);
         if (_wcsicmp(kind.c_str(), L"Edit") == 0 && place.left == 112) {
@@ -145,34 +120,13 @@ bool PropertyTest::WaitUntilGone(HWND window) {
 }
 
 void PropertyTest::MovePointerTo(POINT screenPoint) {
-    MoveMouseTo(screenPoint);
-    // Absolute input is given in 1/65536 of the screen, so the pointer may end
-    // one pixel beside the point asked for.
-    EXPECT_TRUE(WaitUntil([&] {
-        POINT pointer = {};
-        GetCursorPos(&pointer);
-        return std::abs(pointer.x - screenPoint.x) <= 1 && std::abs(pointer.y - screenPoint.y) <= 1;
-    }));
+    EXPECT_TRUE(MoveMouseAndWait(screenPoint));
 }
 
 void PropertyTest::ClickControl(HWND control, bool rightButton) {
     POINT centre = CentreOf(control);
     MovePointerTo(centre);
     Click(centre, rightButton);
-}
-
-void PropertyTest::TypeText(const std::wstring& text) {
-    for (wchar_t character : text) {
-        INPUT input[2] = {};
-        for (INPUT& key : input) {
-            key.type = INPUT_KEYBOARD;
-            key.ki.wScan = character;
-            key.ki.dwFlags = KEYEVENTF_UNICODE;
-        }
-        input[1].ki.dwFlags |= KEYEVENTF_KEYUP;
-        SendInput(2, input, sizeof(INPUT));
-    }
-    Pause(std::chrono::milliseconds(50));
 }
 
 void PropertyTest::Retype(HWND box, const std::wstring& text) {
@@ -232,7 +186,7 @@ ChooserWindow PropertyTest::WaitForChooser() {
     });
     if (!chooser.window)
         return chooser;
-    for (HWND child : Descendants(chooser.window)) {
+    for (HWND child : ChildWindows(chooser.window)) {
         std::wstring kind = ClassName(child);
         if (_wcsicmp(kind.c_str(), L"Edit") == 0)
             chooser.text = child;
@@ -273,6 +227,15 @@ void PropertyTest::StartWithButton(const std::wstring& fileName, const std::wstr
                                    const std::wstring& more) {
     use::Button button = use::MakeButton(L"ボタン", fileName, L"", icon);
     StartWith(use::SectionText(0, 0, button) + more);
+}
+
+std::string PropertyTest::StoreBytes() const {
+    return folder.ReadBytes(L"ShellData.ini");
+}
+
+ScopedFileHandle PropertyTest::HoldStoreAgainstWriting() const {
+    return ScopedFileHandle(CreateFileW(folder.PathOf(L"ShellData.ini").c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
 }
 
 } // namespace property

@@ -4,6 +4,7 @@
 
 #include "scoped_handle.h"
 #include "screen.h"
+#include "text_input.h"
 #include "use_fixture.h"
 
 #include <windows.h>
@@ -39,7 +40,6 @@ struct ChooserWindow {
 
 // A control's place in the client area of its top-level window.
 RECT ClientPlace(HWND control);
-SIZE ClientSizeOf(HWND window);
 
 // A point of a window's caption on its close box.
 POINT CloseBoxOf(HWND window);
@@ -67,7 +67,6 @@ protected:
     void ClickControl(HWND control, bool rightButton = false);
     // Replaces a box's text as a user does: click, select everything, type.
     void Retype(HWND box, const std::wstring& text);
-    static void TypeText(const std::wstring& text);
     static std::wstring TextOf(HWND control);
     // The entry the window-size box shows.
     static std::wstring ComboText(HWND combo);
@@ -93,6 +92,11 @@ protected:
     // A store holding one button in slot 0 of page 0 whose icon is `icon`.
     void StartWithButton(const std::wstring& fileName, const std::wstring& icon,
                          const std::wstring& more = L"");
+    // The button store's bytes as they are on disk now.
+    std::string StoreBytes() const;
+    // The button store held open as another program would hold it, letting
+    // nobody write to it until the handle goes.
+    ScopedFileHandle HoldStoreAgainstWriting() const;
 };
 
 } // namespace property

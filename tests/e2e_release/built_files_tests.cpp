@@ -69,7 +69,7 @@ class BuiltFile : public ::testing::TestWithParam<const wchar_t*> {};
 } // namespace
 
 TEST_P(BuiltFile, HasAslrAndDepAndNoTraceOfTheBuildMachine) {
-    std::string bytes = ReadFileBytes(e2e::TestProgramFolder() + L"\\" + GetParam());
+    std::string bytes = e2e::ReadFileBytes(e2e::TestProgramFolder() + L"\\" + GetParam());
     ASSERT_FALSE(bytes.empty());
     PeFacts pe = ReadPe(bytes);
     ASSERT_TRUE(pe.valid);

@@ -7,6 +7,7 @@
 #include "install_folder.h"
 #include "launcher.h"
 #include "release_files.h"
+#include "shell_link.h"
 
 #include <windows.h>
 

@@ -1,12 +1,6 @@
 #include "release_files.h"
 
-#include <objbase.h>
-#include <shellapi.h>
 #include <shlobj.h>
-#include <shobjidl.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace release {
 
@@ -19,26 +13,6 @@ std::wstring HostPath(const char* path) {
 
 std::wstring DistFile(const std::wstring& name) {
     return HostPath(KOBACHI_DIST_DIR) + L"\\" + name;
-}
-
-bool FileExists(const std::wstring& path) {
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-void RemoveTree(const std::wstring& path) {
-    std::wstring from = path + L'\0';
-    SHFILEOPSTRUCTW operation = {};
-    operation.wFunc = FO_DELETE;
-    operation.pFrom = from.c_str();
-    operation.fFlags = FOF_NO_UI;
-    SHFileOperationW(&operation);
-}
-
-std::string ReadFileBytes(const std::wstring& path) {
-    std::ifstream file(path.c_str(), std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
 }
 
 std::optional<DWORD> RunAndWait(const std::wstring& program, const std::wstring& arguments,
@@ -78,26 +52,6 @@ std::wstring StartMenuShortcut() {
 
 std::wstring StartUpShortcut(const std::wstring& name) {
     return KnownFolder(CSIDL_STARTUP) + L"\\" + name + L".lnk";
-}
-
-std::wstring ShortcutTarget(const std::wstring& linkPath) {
-    std::wstring target;
-    CoInitialize(nullptr);
-    IShellLinkW* link = nullptr;
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                   reinterpret_cast<void**>(&link)))) {
-        IPersistFile* file = nullptr;
-        if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-            wchar_t path[MAX_PATH] = {};
-            if (SUCCEEDED(file->Load(linkPath.c_str(), STGM_READ)) &&
-                SUCCEEDED(link->GetPath(path, MAX_PATH, nullptr, SLGP_RAWPATH)))
-                target = path;
-            file->Release();
-        }
-        link->Release();
-    }
-    CoUninitialize();
-    return target;
 }
 
 bool UninstallEntryExists() {

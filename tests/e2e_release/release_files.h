@@ -23,10 +23,6 @@ inline std::wstring Installer() {
     return DistFile(L"Kobachi-" KOBACHI_VERSION_TEXT_W L"-setup.exe");
 }
 
-bool FileExists(const std::wstring& path);
-void RemoveTree(const std::wstring& path);
-std::string ReadFileBytes(const std::wstring& path);
-
 // Runs a program with arguments and waits for it; the exit code, or nothing
 // when it could not start or did not end in time.
 std::optional<DWORD> RunAndWait(const std::wstring& program, const std::wstring& arguments,
@@ -37,10 +33,6 @@ std::wstring KnownFolder(int csidl);
 std::wstring InstallDirectory();
 std::wstring StartMenuShortcut();
 std::wstring StartUpShortcut(const std::wstring& name);
-
-// The target of a shortcut file, read through IShellLinkW; empty when it
-// cannot be read.
-std::wstring ShortcutTarget(const std::wstring& linkPath);
 
 constexpr const wchar_t* UninstallKey =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kobachi";

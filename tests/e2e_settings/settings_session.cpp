@@ -6,7 +6,6 @@
 #include "window_shot.h"
 
 #include <shlobj.h>
-#include <shobjidl.h>
 
 #include <stdexcept>
 
@@ -28,12 +27,6 @@ BOOL CALLBACK FindById(HWND window, LPARAM state) {
     return TRUE;
 }
 
-POINT Centre(HWND window) {
-    RECT bounds = {};
-    GetWindowRect(window, &bounds);
-    return POINT{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
-}
-
 bool IsDroppedDown(HWND combo) {
     return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0;
 }
@@ -49,9 +42,7 @@ HWND ProgramWindow::Control(int id) const {
 }
 
 SIZE ProgramWindow::ClientSize() const {
-    RECT client = {};
-    GetClientRect(window_, &client);
-    return SIZE{client.right, client.bottom};
+    return grid::ClientSize(window_);
 }
 
 bool ProgramWindow::IsChecked(int id) const {
@@ -88,7 +79,7 @@ int ProgramWindow::ListCount(int id) const {
 }
 
 void ProgramWindow::Click(int id) const {
-    e2e::Click(Centre(Control(id)));
+    e2e::Click(e2e::CentreOf(Control(id)));
 }
 
 void ProgramWindow::Choose(int id, int position) const {
@@ -102,7 +93,7 @@ void ProgramWindow::Choose(int id, int position) const {
     if (since < doubleClick)
         e2e::Pause(std::chrono::duration_cast<e2e::Duration>(doubleClick - since));
     for (int attempt = 0; attempt < 3 && !IsDroppedDown(list); ++attempt) {
-        e2e::Click(Centre(list));
+        e2e::Click(e2e::CentreOf(list));
         e2e::WaitUntil([&] { return IsDroppedDown(list); }, std::chrono::seconds(2));
     }
     lastOpened = std::chrono::steady_clock::now();
@@ -115,7 +106,7 @@ void ProgramWindow::Choose(int id, int position) const {
 
 void ProgramWindow::TypeInto(int id, const std::wstring& text) const {
     HWND box = Control(id);
-    e2e::Click(Centre(box));
+    e2e::Click(e2e::CentreOf(box));
     e2e::WaitUntil([&] {
         GUITHREADINFO info = {sizeof info};
         return GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &info) &&
@@ -186,7 +177,7 @@ ProgramWindow SettingsTest::OpenSettingsWithF1() {
 }
 
 ProgramWindow SettingsTest::OpenSettingsFromTitleStrip() {
-    e2e::Click(Centre(parts.settings));
+    e2e::Click(e2e::CentreOf(parts.settings));
     return WaitForWindow(SettingIds::ClassName);
 }
 
@@ -228,26 +219,6 @@ std::wstring StartupFolder() {
     if (FAILED(SHGetFolderPathW(nullptr, CSIDL_STARTUP, nullptr, SHGFP_TYPE_CURRENT, path)))
         return {};
     return path;
-}
-
-std::wstring ShortcutTarget(const std::wstring& linkPath) {
-    CoInitialize(nullptr);
-    std::wstring target;
-    IShellLinkW* link = nullptr;
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                   reinterpret_cast<void**>(&link)))) {
-        IPersistFile* file = nullptr;
-        if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-            wchar_t path[MAX_PATH] = {};
-            if (SUCCEEDED(file->Load(linkPath.c_str(), STGM_READ)) &&
-                SUCCEEDED(link->GetPath(path, MAX_PATH, nullptr, 0)))
-                target = path;
-            file->Release();
-        }
-        link->Release();
-    }
-    CoUninitialize();
-    return target;
 }
 
 } // namespace settings

@@ -88,7 +88,5 @@ protected:
 
 // The user's start-up folder as the shell names it.
 std::wstring StartupFolder();
-// The target of a shell link, read through IShellLinkW; empty when none.
-std::wstring ShortcutTarget(const std::wstring& linkPath);
 
 } // namespace settings

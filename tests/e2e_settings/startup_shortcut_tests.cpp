@@ -4,6 +4,7 @@
 #include "settings_session.h"
 
 #include "setting_ids.h"
+#include "shell_link.h"
 
 #include <gtest/gtest.h>
 
@@ -64,10 +65,9 @@ TEST_F(StartupShortcut, RegisterMakesALinkToTheLauncherAndRemoveDeletesIt) {
     dialog.TypeInto(Text2, L"Tools");
     dialog.Click(Command3);
     ASSERT_TRUE(WaitUntil([&] { return Exists(L"Tools"); }));
-    EXPECT_EQ(_wcsicmp(settings::ShortcutTarget(Link(L"Tools")).c_str(),
-                       folder.PathOf(L"Kobachi.exe").c_str()),
-              0)
-        << settings::ShortcutTarget(Link(L"Tools"));
+    EXPECT_EQ(
+        _wcsicmp(ShortcutTarget(Link(L"Tools")).c_str(), folder.PathOf(L"Kobachi.exe").c_str()), 0)
+        << ShortcutTarget(Link(L"Tools"));
     ExpectButtons(dialog, false);
 
     dialog.TypeInto(Text2, L"Other");

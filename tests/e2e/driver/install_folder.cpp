@@ -27,15 +27,15 @@ std::wstring FromAnsiBytes(const std::string& bytes) {
     return FromAnsi(bytes);
 }
 
-namespace {
-std::wstring NewFolderPath() {
-    static std::atomic<int> counter{0};
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    std::wstring root = std::wstring(temp) + L"kobachi-e2e";
-    CreateDirectoryW(root.c_str(), nullptr);
-    return root + L"\\run" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-           std::to_wstring(++counter);
+bool FileExists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string ReadFileBytes(const std::wstring& path) {
+    std::ifstream file(std::filesystem::path(path), std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
 }
 
 void RemoveTree(const std::wstring& path) {
@@ -45,6 +45,17 @@ void RemoveTree(const std::wstring& path) {
     operation.pFrom = from.c_str();
     operation.fFlags = FOF_NO_UI;
     SHFileOperationW(&operation);
+}
+
+namespace {
+std::wstring NewFolderPath() {
+    static std::atomic<int> counter{0};
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring root = std::wstring(temp) + L"kobachi-e2e";
+    CreateDirectoryW(root.c_str(), nullptr);
+    return root + L"\\run" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+           std::to_wstring(++counter);
 }
 
 std::wstring WithCrLf(const std::wstring& text) {
@@ -94,14 +105,11 @@ void InstallFolder::WriteBytes(const std::wstring& relative, const std::string& 
 }
 
 bool InstallFolder::Exists(const std::wstring& relative) const {
-    return GetFileAttributesW(PathOf(relative).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return FileExists(PathOf(relative));
 }
 
 std::string InstallFolder::ReadBytes(const std::wstring& relative) const {
-    std::ifstream file(std::filesystem::path(PathOf(relative)), std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
+    return ReadFileBytes(PathOf(relative));
 }
 
 std::wstring InstallFolder::ReadText(const std::wstring& relative) const {

@@ -50,4 +50,11 @@ std::wstring TestProgramFolder();
 std::string ToAnsiBytes(const std::wstring& text);
 std::wstring FromAnsiBytes(const std::string& bytes);
 
+// Files anywhere on disk, by their full paths.
+bool FileExists(const std::wstring& path);
+// Every byte of a file; empty when it cannot be read.
+std::string ReadFileBytes(const std::wstring& path);
+// Removes a file or a folder with all it holds, as the shell deletes them.
+void RemoveTree(const std::wstring& path);
+
 } // namespace e2e

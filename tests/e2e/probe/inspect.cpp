@@ -8,8 +8,7 @@
 #include "gdi_count.h"
 #include "inspect.h"
 #include "probe.h"
-
-#include <algorithm>
+#include "report.h"
 
 #include <string>
 
@@ -27,22 +26,6 @@ std::wstring DescribeItemRects(HMENU menu) {
     return text;
 }
 
-void Report(DWORD driverProcessId, const std::wstring& text) {
-    wchar_t name[64];
-    ProbeMemoryName(driverProcessId, name, std::size(name));
-    HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, name);
-    if (!mapping)
-        return;
-    if (void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, KOBACHI_PROBE_BUFFER_SIZE)) {
-        size_t bytes = std::min((text.size() + 1) * sizeof(wchar_t),
-                                static_cast<size_t>(KOBACHI_PROBE_BUFFER_SIZE));
-        memcpy(view, text.c_str(), bytes);
-        static_cast<wchar_t*>(view)[KOBACHI_PROBE_BUFFER_SIZE / sizeof(wchar_t) - 1] = L'\0';
-        UnmapViewOfFile(view);
-    }
-    CloseHandle(mapping);
-}
-
 } // namespace
 
 extern "C" LRESULT CALLBACK ProbeInspectCallWndProc(int code, WPARAM wParam, LPARAM lParam) {
@@ -52,9 +35,9 @@ extern "C" LRESULT CALLBACK ProbeInspectCallWndProc(int code, WPARAM wParam, LPA
         const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
         const auto driver = static_cast<DWORD>(call->lParam);
         if (call->message == rectsMessage)
-            Report(driver, DescribeItemRects(reinterpret_cast<HMENU>(call->wParam)));
+            ReportToDriver(driver, DescribeItemRects(reinterpret_cast<HMENU>(call->wParam)));
         else if (call->message == gdiMessage)
-            Report(driver, std::to_wstring(CountGdiObjects()));
+            ReportToDriver(driver, std::to_wstring(CountGdiObjects()));
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }

@@ -1,12 +1,10 @@
-#include "property_controls.h"
+#include "dialog_controls.h"
 
 #include "dpi_scale.h"
-#include "resource_ids.h"
 #include "scoped_handle.h"
 #include "window_base.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -36,12 +34,13 @@ void MoveControl(HWND control, ControlPlace place) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-HWND CreateLabel(HWND parent, const wchar_t* text, ControlPlace place, LabelFit fit, HFONT font) {
+HWND CreateLabel(HWND parent, const wchar_t* text, ControlPlace place, LabelFit fit, HFONT font,
+                 int id, DWORD style) {
     SIZE textSize = TextSize(font, text);
     int left = ScaleFrom96(place.x);
     int width = ScaleFrom96(place.width);
     int height = ScaleFrom96(place.height);
-    DWORD style = SS_NOPREFIX;
+    style |= SS_NOPREFIX;
     if (fit == LabelFit::RightAligned) {
         style |= SS_RIGHT;
         if (textSize.cx > width) {
@@ -54,7 +53,8 @@ HWND CreateLabel(HWND parent, const wchar_t* text, ControlPlace place, LabelFit 
         height = textSize.cy;
     }
     HWND label = CreateWindowExW(0, L"STATIC", text, WS_CHILD | WS_VISIBLE | style, left,
-                                 ScaleFrom96(place.y), width, height, parent, nullptr,
+                                 ScaleFrom96(place.y), width, height, parent,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                  ProgramInstance(), nullptr);
     SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return label;
@@ -65,13 +65,4 @@ std::wstring ControlText(HWND control) {
     text.resize(
         static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
     return text;
-}
-
-void SetProgramIcon(HWND window) {
-    for (auto [kind, size] :
-         {std::pair{ICON_BIG, 32}, std::pair{ICON_SMALL, GetSystemMetrics(SM_CXSMICON)}}) {
-        auto icon = static_cast<HICON>(LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(IDI_PROGRAM),
-                                                  IMAGE_ICON, size, size, LR_SHARED));
-        SendMessageW(window, WM_SETICON, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(icon));
-    }
 }

@@ -1,7 +1,8 @@
 #pragma once
-// What the property dialog and the icon chooser share to build their windows:
-// standard controls at pixel places given at 96 DPI, their texts, the window
-// icon.
+// What the launcher's dialogs (the property dialog, the icon chooser, the
+// settings dialog, the version box) share to build their windows: standard
+// controls at pixel places given at 96 DPI, labels fitted to their text, and
+// the texts of controls.
 
 #include <windows.h>
 
@@ -22,11 +23,9 @@ void MoveControl(HWND control, ControlPlace place);
 // A label at `place` (96 DPI). A right-aligned label whose text is wider than
 // its place keeps its right edge and grows to the left, so that a face wider
 // than the one the layout was made for does not cut it; a label sized to its
-// text keeps its top-left corner.
+// text keeps its top-left corner. `style` adds static styles (SS_NOTIFY).
 enum class LabelFit { RightAligned, SizedToText };
-HWND CreateLabel(HWND parent, const wchar_t* text, ControlPlace place, LabelFit fit, HFONT font);
+HWND CreateLabel(HWND parent, const wchar_t* text, ControlPlace place, LabelFit fit, HFONT font,
+                 int id = 0, DWORD style = 0);
 
 std::wstring ControlText(HWND control);
-
-// The program's icon (resource 101) as the window's large and small icon.
-void SetProgramIcon(HWND window);
