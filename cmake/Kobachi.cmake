@@ -14,9 +14,20 @@ macro(kobachi_windows_defaults)
     add_compile_definitions(NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0600 _UNICODE UNICODE)
     if(MSVC)
         add_compile_options(/utf-8)
+        add_link_options(/DYNAMICBASE /NXCOMPAT)
     else()
         add_compile_options(-finput-charset=UTF-8 -fexec-charset=UTF-8)
+        kobachi_release_hygiene()
     endif()
+endmacro()
+
+# What ships leaves the build machine behind: ASLR (relocations kept) and DEP
+# marked in the PE header, no source or build paths in __FILE__ or debug data,
+# no symbols in release files, no link time stamp.
+macro(kobachi_release_hygiene)
+    add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)
+    add_link_options(-Wl,--dynamicbase -Wl,--nxcompat -Wl,--no-insert-timestamp)
+    add_link_options($<$<CONFIG:Release,MinSizeRel>:-s>)
 endmacro()
 
 # One process per test executable: the executable itself is the test, so Wine

@@ -3,6 +3,7 @@
 // destructor; Release gives up ownership, Reset swaps in a new handle.
 
 #include <windows.h>
+#include <bcrypt.h>
 #include <wininet.h>
 
 #include <utility>
@@ -82,6 +83,19 @@ struct InternetHandleTraits {
     static void Free(HINTERNET handle) { InternetCloseHandle(handle); }
 };
 
+struct BCryptAlgorithmTraits {
+    static BCRYPT_ALG_HANDLE Invalid() { return nullptr; }
+    static void Free(BCRYPT_ALG_HANDLE algorithm) { BCryptCloseAlgorithmProvider(algorithm, 0); }
+};
+struct BCryptKeyTraits {
+    static BCRYPT_KEY_HANDLE Invalid() { return nullptr; }
+    static void Free(BCRYPT_KEY_HANDLE key) { BCryptDestroyKey(key); }
+};
+struct BCryptHashTraits {
+    static BCRYPT_HASH_HANDLE Invalid() { return nullptr; }
+    static void Free(BCRYPT_HASH_HANDLE hash) { BCryptDestroyHash(hash); }
+};
+
 using ScopedBitmap = ScopedHandle<HBITMAP, TypedGdiTraits<HBITMAP>>;
 using ScopedFont = ScopedHandle<HFONT, TypedGdiTraits<HFONT>>;
 using ScopedPen = ScopedHandle<HPEN, TypedGdiTraits<HPEN>>;
@@ -96,6 +110,9 @@ using ScopedFileHandle = ScopedHandle<HANDLE, FileHandleTraits>;
 using ScopedFindHandle = ScopedHandle<HANDLE, FindHandleTraits>;
 using ScopedGlobalAtom = ScopedHandle<ATOM, AtomTraits>;
 using ScopedInternetHandle = ScopedHandle<HINTERNET, InternetHandleTraits>;
+using ScopedBCryptAlgorithm = ScopedHandle<BCRYPT_ALG_HANDLE, BCryptAlgorithmTraits>;
+using ScopedBCryptKey = ScopedHandle<BCRYPT_KEY_HANDLE, BCryptKeyTraits>;
+using ScopedBCryptHash = ScopedHandle<BCRYPT_HASH_HANDLE, BCryptHashTraits>;
 
 // The drawing surface of a window, released again with ReleaseDC.
 class ScopedWindowDc {

@@ -2,6 +2,7 @@
 
 #include "ascii_text.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <limits>
 
@@ -34,12 +35,18 @@ std::vector<std::wstring> SplitUpdateFields(std::wstring_view text) {
 }
 
 UpdateInformation ScanUpdateInformation(std::wstring_view text) {
+    text = text.substr(0, text.find(L'\0'));
     UpdateInformation info;
     std::vector<std::wstring> fields = SplitUpdateFields(text);
     info.Id = fields.front();
-    for (const std::wstring& field : fields) {
-        if (field.empty())
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const std::wstring& field = fields[i];
+        // The piece after the last "#" is no field of its own: "VER=1.21#"
+        // ends with a field, "VER=1.21##" with the empty one.
+        if (field.empty()) {
+            info.Complete = i + 1 < fields.size();
             break;
+        }
         std::wstring_view name(field);
         if (StartsWithNoCase(name, L"ID="))
             continue;
@@ -55,6 +62,10 @@ UpdateInformation ScanUpdateInformation(std::wstring_view text) {
     return info;
 }
 
+bool IsReadableUpdateInformation(const UpdateInformation& info) {
+    return info.Complete && (!info.Version || info.Version->size() <= LongestVersionText);
+}
+
 bool IsSafeVersionText(std::wstring_view version) {
     bool digitBefore = false;
     for (wchar_t c : version) {
@@ -67,6 +78,34 @@ bool IsSafeVersionText(std::wstring_view version) {
         }
     }
     return digitBefore;
+}
+
+namespace {
+
+// The next dot-separated number of a version text, without leading zeros;
+// empty once the text is used up, which reads as 0.
+std::wstring_view NextNumber(std::wstring_view& version) {
+    size_t dot = version.find(L'.');
+    std::wstring_view number = version.substr(0, dot);
+    version = dot == std::wstring_view::npos ? std::wstring_view() : version.substr(dot + 1);
+    number.remove_prefix(std::min(number.find_first_not_of(L'0'), number.size()));
+    return number;
+}
+
+} // namespace
+
+int CompareVersionNumbers(std::wstring_view a, std::wstring_view b) {
+    while (!a.empty() || !b.empty()) {
+        // Digit strings without leading zeros compare by length first, so no
+        // number of any length overflows.
+        std::wstring_view x = NextNumber(a);
+        std::wstring_view y = NextNumber(b);
+        if (x.size() != y.size())
+            return x.size() < y.size() ? -1 : 1;
+        if (int order = x.compare(y); order != 0)
+            return order < 0 ? -1 : 1;
+    }
+    return 0;
 }
 
 bool IsWebAddress(std::wstring_view address) {

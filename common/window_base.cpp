@@ -2,6 +2,8 @@
 
 #include "scoped_handle.h"
 
+#include <utility>
+
 HINSTANCE ProgramInstance() {
     return GetModuleHandleW(nullptr);
 }
@@ -45,6 +47,21 @@ LRESULT WindowBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT WindowBase::Default(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void WindowBase::SetIconResource(int resourceId) {
+    for (auto [which, size] : {std::pair{ICON_BIG, GetSystemMetrics(SM_CXICON)},
+                               std::pair{ICON_SMALL, GetSystemMetrics(SM_CXSMICON)}}) {
+        HANDLE icon = LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(resourceId), IMAGE_ICON, size,
+                                 size, LR_SHARED);
+        SendMessageW(Handle(), WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
+    }
+}
+
+SIZE WindowBase::OuterSize(DWORD style, DWORD exStyle, int clientWidth, int clientHeight) {
+    RECT bounds = {0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&bounds, style, FALSE, exStyle);
+    return SIZE{bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 
 LRESULT CALLBACK WindowBase::StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

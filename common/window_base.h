@@ -26,6 +26,11 @@ protected:
     virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
 
+    // Gives the window the icon resource, in the caption's and the large size.
+    void SetIconResource(int resourceId);
+    // The outer size of a window of this style around a client area.
+    static SIZE OuterSize(DWORD style, DWORD exStyle, int clientWidth, int clientHeight);
+
 private:
     static LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

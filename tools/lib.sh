@@ -41,7 +41,9 @@ kobachi_install_packages() {
 }
 
 # Registry settings of the prefix: fonts that stand in for the Japanese system
-# faces, and one virtual desktop that every program of the prefix shares.
+# faces, the virtual desktop that every program of the prefix shares unless
+# told otherwise (Default, where the tests run), and the desktop of tools/run
+# (Kobachi), which shows Wine's taskbar with its notification area.
 kobachi_write_prefix_settings() {
     local reg="$KOBACHI_BUILD/prefix-settings.reg"
     cat >"$reg.utf8" <<'REG'
@@ -64,6 +66,10 @@ Windows Registry Editor Version 5.00
 
 [HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]
 "Default"="1280x1024"
+"Kobachi"="1280x1024"
+
+[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops\Kobachi]
+"EnableShell"=dword:00000001
 
 [HKEY_CURRENT_USER\Software\Wine\DllOverrides]
 "mscoree"=""
@@ -76,7 +82,7 @@ REG
 
 kobachi_prepare_prefix() {
     mkdir -p "$KOBACHI_BUILD"
-    local stamp="$WINEPREFIX/.kobachi-prefix-v2"
+    local stamp="$WINEPREFIX/.kobachi-prefix-v3"
     if [ ! -f "$stamp" ]; then
         log "creating the Wine prefix $WINEPREFIX"
         rm -rf "$WINEPREFIX"
@@ -123,15 +129,17 @@ kobachi_stop_wineserver() {
 kobachi_jobs() { nproc 2>/dev/null || echo 2; }
 
 # Starts the prefix's long-lived processes (wineserver, services, the virtual
-# desktop) detached from the caller's terminal and pipes, so that test runners
-# that read a test's output are not kept waiting by them.
+# desktop, Default unless another is named) detached from the caller's terminal
+# and pipes, so that test runners that read a test's output are not kept
+# waiting by them.
 kobachi_start_session() {
+    local desktop="${1:-Default}"
     # A wineserver left from an earlier run may hold a desktop on a display
     # that is gone.
     kobachi_stop_wineserver
     wineserver -w 2>/dev/null || true
     kobachi_start_wineserver
     wine cmd /c exit </dev/null >/dev/null 2>&1
-    setsid wine explorer.exe /desktop=Default,1280x1024 </dev/null >/dev/null 2>&1 &
+    setsid wine explorer.exe "/desktop=$desktop,1280x1024" </dev/null >/dev/null 2>&1 &
     sleep 2
 }

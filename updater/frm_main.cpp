@@ -52,6 +52,8 @@ void frmMain::Load(bool show) {
     CheckUrl = udi.GetSetting(L"update", L"check", DefaultText);
     StartProgram = udi.GetSetting(L"update", L"program", DefaultText);
     SetWindowTextW(label1_, udi.GetSetting(L"update", L"name", DefaultText).c_str());
+    // No default of its own: a missing key means that updates are not signed.
+    PinnedKeyText = udi.GetSetting(L"update", L"pubkey", L"");
 
     if (show) {
         ShowWindow(Handle(), SW_SHOWNORMAL);
@@ -67,6 +69,7 @@ void frmMain::CreateControls() {
 
     label1_ = AddLabel(8, L"名前");
     labe2_ = AddLabel(32, L"アップデートを開始します。");
+    signatureLabel_ = AddLabel(48, L""); // whether the update is signed, once that is known
     AddLabel(64, L"ダウンロード状況");
     picture1_.Create(Handle(), 2001, 4, 80, BarWidth, BarHeight);
     AddLabel(108, L"インストール状況");

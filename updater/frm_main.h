@@ -2,14 +2,18 @@
 // The updater's window "オンラインアップデート" and the steps it runs: in
 // online mode fetch the update information, download the archive, check its
 // CRC, unpack it and run its install script; in local mode run the script
-// that lies beside the updater. Each step starts the next one.
+// that lies beside the updater. Each step starts the next one. With a key
+// pinned in update.udi the update must be newer than the installed program
+// and carry the publisher's signature (frm_main_signature.cpp).
 
 #include "irf_library.h"
 #include "path.h"
 #include "picture_box.h"
 #include "progress_bar.h"
+#include "update_signature.h"
 #include "window_base.h"
 
+#include <optional>
 #include <string>
 
 class frmMain : public WindowBase {
@@ -42,6 +46,7 @@ private:
 
     bool AcceptUpdateInformation(const std::wstring& text);
     bool Download();
+    bool IsUnpacked() const;
     bool IsDownloadCorrect() const;
     bool LoadLibraries();
     std::wstring ArchivePath() const;
@@ -51,6 +56,13 @@ private:
     void Finish();
     void LetPendingMessagesRun();
     int Ask(const wchar_t* text, const wchar_t* title, UINT style);
+
+    bool ReadPinnedKey();
+    bool AcceptVersion();
+    bool AcceptSignature();
+    std::optional<std::string> DownloadSignature();
+    void RefuseDownload(const std::wstring& text);
+    void Refuse(const std::wstring& text);
 
     // From update.udi and the update information.
     std::wstring UpdateId;
@@ -64,6 +76,8 @@ private:
     std::wstring InstallFolder;
     std::wstring StartProgram;
     std::wstring StartParameters;
+    std::wstring PinnedKeyText; // pubkey from update.udi; empty: updates are not signed
+    std::optional<UpdatePublicKey> pinnedKey_;
 
     std::wstring updaterFolder_;
     clsPath path_{clsPath::Program::Updater};
@@ -74,6 +88,7 @@ private:
     clsProgressBar installBar_;
     HWND label1_ = nullptr;
     HWND labe2_ = nullptr;
+    HWND signatureLabel_ = nullptr;
     ScopedFont font_;
     bool busy_ = false;
     bool finished_ = false;

@@ -17,6 +17,8 @@ namespace {
 constexpr int BlockSize = 1024;
 // No update archive comes near this; a body that grows past it is refused.
 constexpr long long LargestDownload = 256LL * 1024 * 1024;
+// Nor does it unpack to more than this.
+constexpr unsigned LargestUnpackedMiB = 1024;
 
 std::wstring Upper(std::wstring text) {
     for (wchar_t& c : text)
@@ -31,6 +33,8 @@ bool IsUnLhaAvailable() {
 }
 
 void frmMain::Command1Click() {
+    if (!ReadPinnedKey())
+        return;
     clsInternet reader(UrlReaderProgram::Updater);
     reader.Connect(L"");
     std::wstring text = reader.OpenURL(CheckUrl);
@@ -49,7 +53,7 @@ void frmMain::Command1Click() {
 // is handed to the download library, so both are checked before any use.
 bool frmMain::AcceptUpdateInformation(const std::wstring& text) {
     UpdateInformation info = ScanUpdateInformation(text);
-    if (info.Id != UpdateId) {
+    if (info.Id != UpdateId || !IsReadableUpdateInformation(info)) {
         Ask(L"サイトにアクセスできませんでした。", L"アプデートエラー", MB_OK);
         UpdateFailed();
         return false;
@@ -64,7 +68,7 @@ bool frmMain::AcceptUpdateInformation(const std::wstring& text) {
     }
     WorkFolder = updaterFolder_ + L"\\" + NewVersion;
     InstallFolder = path_.GetPathNameEx(path_.GetPathNameEx(WorkFolder));
-    return true;
+    return AcceptVersion();
 }
 
 std::wstring frmMain::ArchivePath() const {
@@ -88,6 +92,8 @@ void frmMain::Command3Click() {
             return;
         }
     }
+    if (!AcceptSignature())
+        return;
     Press(Command4);
 }
 
@@ -138,10 +144,27 @@ void frmMain::Command4Click() {
         archiver.SetParentForm(Handle());
         archiver.ProgressVisible = false;
         archiver.SetCursorMode(0);
-        archiver.Melt(ArchivePath()); // the script step finds out what came out
+        // The library's -jl switch: the archive may declare at most this many
+        // MiB in all; a larger one (or one larger than the free space) is
+        // refused before anything is written.
+        archiver.ExtractLimitMiB = LargestUnpackedMiB;
+        archiver.Melt(ArchivePath()); // whether its script came out tells
+    }
+    // An archive that gave no install script cannot be installed: reporting
+    // success after running nothing would hide the failure.
+    if (!IsUnpacked()) {
+        path_.DeleteFolder(WorkFolder);
+        Ask(L"アップデートを展開できませんでした。", L"アプデートエラー", MB_OK | MB_ICONERROR);
+        UpdateFailed();
+        return;
     }
     Sleep(2000);
     Press(Command2);
+}
+
+bool frmMain::IsUnpacked() const {
+    DWORD attributes = GetFileAttributesW((WorkFolder + L"\\update.uds").c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 void frmMain::Command2Click() {

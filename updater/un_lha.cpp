@@ -195,6 +195,13 @@ std::wstring clsUnLha::ExtraA() const {
     return ProgressVisible ? L"" : L"-n1 -gp0 ";
 }
 
+// The switches of every extracting command.
+std::wstring clsUnLha::ExtractSwitches() const {
+    std::wstring limit =
+        ExtractLimitMiB == 0 ? L"" : L"-jl" + std::to_wstring(ExtractLimitMiB) + L" ";
+    return kExtractSwitches + ExtraA() + limit;
+}
+
 std::wstring clsUnLha::ExtraB() const {
     return ProgressVisible ? L"" : L"-n1 -gp0 -jp0 -gq0 -go0 ";
 }
@@ -212,27 +219,25 @@ bool clsUnLha::Melt(const std::wstring& strLzhFileName) {
     const auto dot = name.rfind(L'.');
     const std::wstring destination =
         FolderOf(strLzhFileName) + (dot == std::wstring::npos ? name : name.substr(0, dot));
-    return Run(L"e " + std::wstring(kExtractSwitches) + ExtraA() + Item(name) +
-               Item(FolderForm(destination)));
+    return Run(L"e " + ExtractSwitches() + Item(name) + Item(FolderForm(destination)));
 }
 
 bool clsUnLha::MeltFiles(const std::wstring& strLzhFileName,
                          const std::vector<std::wstring>& strFiles) {
-    return Run(L"e " + std::wstring(kExtractSwitches) + ExtraA() +
-               Item(FileNameOf(strLzhFileName)) + Item(FolderForm(FolderOf(strLzhFileName))) +
-               Items(strFiles));
+    return Run(L"e " + ExtractSwitches() + Item(FileNameOf(strLzhFileName)) +
+               Item(FolderForm(FolderOf(strLzhFileName))) + Items(strFiles));
 }
 
 bool clsUnLha::MeltToFolder(const std::wstring& strLzhFileName,
                             const std::wstring& strDestFolderName) {
-    return Run(L"e " + std::wstring(kExtractSwitches) + ExtraA() + Item(strLzhFileName) +
+    return Run(L"e " + ExtractSwitches() + Item(strLzhFileName) +
                Item(FolderForm(strDestFolderName)));
 }
 
 bool clsUnLha::MeltFilesToFolder(const std::wstring& strLzhFileName,
                                  const std::vector<std::wstring>& strFiles,
                                  const std::wstring& strDestFolderName) {
-    return Run(L"e " + std::wstring(kExtractSwitches) + ExtraA() + Item(strLzhFileName) +
+    return Run(L"e " + ExtractSwitches() + Item(strLzhFileName) +
                Item(FolderForm(strDestFolderName)) + Items(strFiles));
 }
 

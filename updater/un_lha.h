@@ -31,6 +31,10 @@ public:
     static bool IsLibraryLoaded();
 
     bool ProgressVisible = true;
+    // When not 0, the extracting commands pass the library's -jl switch: an
+    // archive that declares more than this many MiB in all is refused before
+    // anything is written.
+    unsigned ExtractLimitMiB = 0;
 
     HWND ParentForm() const { return parentForm_; }
     void SetParentForm(HWND frmParentForm);
@@ -56,6 +60,7 @@ public:
 private:
     bool Run(const std::wstring& commandLine);
     std::wstring ExtraA() const;
+    std::wstring ExtractSwitches() const;
     std::wstring ExtraB() const;
 
     Functions functions_{};

@@ -8,6 +8,7 @@
 #include "button_clipboard.h"
 #include "clipboard_text.h"
 #include "common_dialog.h"
+#include "drive_root.h"
 #include "folder_select_dialog.h"
 #include "icon_cache.h"
 #include "main_module.h"
@@ -46,10 +47,8 @@ std::wstring VolumeLabel(const std::wstring& root) {
     return FromAnsiBuffer(label, sizeof label);
 }
 
-// A path shorter than four characters names a drive: C and C: become C:\.
 void DescribeDrive(ShellData& record, const std::wstring& path) {
-    const std::wstring completion = L":\\";
-    std::wstring root = path + completion.substr(completion.size() - (3 - path.size()));
+    std::wstring root = CompleteDriveRoot(path);
     std::wstring letter(1, static_cast<wchar_t>(std::towupper(root.front())));
     std::wstring label = VolumeLabel(root);
     record.FolderPath = root;
@@ -66,22 +65,24 @@ IconCache::GridSpot frmMain::SelectedSlotSpot() const {
     return {GridImage.hDC, column * CellSize + 12, row * CellSize + 6};
 }
 
-// A record that could not be saved is not there: the user is told, the icon
-// cache is left alone, and the reload shows the slot as the file has it.
+// A record that could not be saved is not there: the icon cache is left alone,
+// and the reload shows the slot as the file has it. The caller tells the user.
 bool frmMain::StoreInSelectedSlot(const ShellData& record) {
-    if (WriteShellData(mdlMain::ShellDataIni, ShellDataSection(CurrentPage, SelectedSlot), record))
-        return true;
-    ReportSaveFailure(Handle(), mdlMain::ShellDataIni, L"ボタンの変更");
-    return false;
+    return WriteShellData(mdlMain::ShellDataIni, ShellDataSection(CurrentPage, SelectedSlot),
+                          record);
 }
 
-void frmMain::AddShellData(const std::wstring& path) {
+void frmMain::ReportButtonSaveFailure() {
+    ReportSaveFailure(Handle(), mdlMain::ShellDataIni, L"ボタンの変更");
+}
+
+bool frmMain::AddShellData(const std::wstring& path) {
     if (path.empty() || SelectedSlot < 0 || SelectedSlot >= static_cast<int>(ShellDataList.size()))
-        return;
+        return false;
     ShellData record = EmptyShellData;
     record.FileName = path;
     record.Icon = path + L",0";
-    if (path.size() < 4) {
+    if (IsDrivePath(path)) {
         DescribeDrive(record, path);
     } else {
         record.FolderPath = SharedPath().GetPathName(path);
@@ -92,24 +93,26 @@ void frmMain::AddShellData(const std::wstring& path) {
     record.Parameter.clear();
     record.Verb = L"open";
     record.WindowSize = 1;
-    if (StoreInSelectedSlot(record))
+    bool stored = StoreInSelectedSlot(record);
+    if (stored)
         IconCache::UpdateCell(CurrentPage, SelectedSlot, Settings.ButtonX * Settings.ButtonY,
                               SelectedSlotSpot(), record.Icon, GetIcon, GU);
     LoadShellData();
     DrawMainDc();
+    return stored;
 }
 
 void frmMain::menuFileNewClick() {
     static clsCommonDialog dialog;
     std::wstring path = dialog.ShowOpenOne();
-    if (!path.empty())
-        AddShellData(path);
+    if (!path.empty() && !AddShellData(path))
+        ReportButtonSaveFailure();
 }
 
 void frmMain::menuFolderNewClick() {
     std::wstring path = mdlFolderSelectDialog::ShowFolderSelectDialog(Handle(), L"", L"", 0);
-    if (!path.empty())
-        AddShellData(path);
+    if (!path.empty() && !AddShellData(path))
+        ReportButtonSaveFailure();
 }
 
 void frmMain::menuStringNewClick() {
@@ -118,13 +121,23 @@ void frmMain::menuStringNewClick() {
 }
 
 void frmMain::menuPropertyClick() {
-    // The property dialog comes with the dialogs; the window is given back at
-    // once so that it never stays disabled.
     EnableWindow(Handle(), FALSE);
-    EnableWindow(Handle(), TRUE);
-    LoadShellData();
-    DrawMainDc();
-    mdlMain::DirectEntryMode = false;
+    PropertyTarget target;
+    target.Owner = Handle();
+    target.Store = &mdlMain::ShellDataIni;
+    target.Menus = &PopUpMenu;
+    target.PageId = CurrentPage;
+    target.Slot = SelectedSlot;
+    target.Slots = Settings.ButtonX * Settings.ButtonY;
+    target.DirectEntry = mdlMain::DirectEntryMode;
+    target.Register = [this](const std::wstring& path) { return AddShellData(path); };
+    target.Unloaded = [this] {
+        EnableWindow(Handle(), TRUE);
+        LoadShellData();
+        DrawMainDc();
+        mdlMain::DirectEntryMode = false;
+    };
+    PropertyForm.Show(std::move(target));
 }
 
 void frmMain::menuCopyClick() {
@@ -145,6 +158,8 @@ void frmMain::menuPasteClick() {
     if (StoreInSelectedSlot(record))
         IconCache::UpdateCell(CurrentPage, SelectedSlot, Settings.ButtonX * Settings.ButtonY,
                               SelectedSlotSpot(), record.Icon, GetIcon, GU);
+    else
+        ReportButtonSaveFailure();
     LoadShellData();
     DrawMainDc();
 }
@@ -153,6 +168,8 @@ void frmMain::menuDeleteClick() {
     if (StoreInSelectedSlot(EmptyShellData))
         IconCache::ClearCell(CurrentPage, SelectedSlot, Settings.ButtonX * Settings.ButtonY,
                              SelectedSlotSpot(), GU);
+    else
+        ReportButtonSaveFailure();
     LoadShellData();
     DrawMainDc();
 }
@@ -165,5 +182,6 @@ void frmMain::DropFiles(POINT gridPoint, const std::wstring& firstPath) {
     if (column >= Settings.ButtonX || row >= Settings.ButtonY)
         return;
     SelectedSlot = column + Settings.ButtonX * row;
-    AddShellData(firstPath);
+    if (!AddShellData(firstPath))
+        ReportButtonSaveFailure();
 }

@@ -3,6 +3,7 @@
 #include "number_text.h"
 
 #include <cwctype>
+#include <utility>
 
 namespace {
 

@@ -1,27 +1,32 @@
 #include "pop_up_menu.h"
 
+#include "own_menu.h"
+
 #include <iterator>
 
 namespace {
 
+constexpr int NoPicture = -1;
+
 struct MenuItem {
     const wchar_t* caption; // nullptr for a separator
     UINT command;
+    int picture = NoPicture; // Image1 index
 };
 
 constexpr MenuItem PageItems[] = {
     {L"Page00", CmdPageName}, {nullptr, 0}, {L"キャンセル", CmdPageCancel}};
 
-constexpr MenuItem ButtonItems[] = {{L"切り取り(&T)", CmdCut},
-                                    {L"コピー(&C)", CmdCopy},
-                                    {L"貼り付け(&P)", CmdPaste},
-                                    {L"削除(&D)", CmdDelete},
+constexpr MenuItem ButtonItems[] = {{L"切り取り(&T)", CmdCut, 4},
+                                    {L"コピー(&C)", CmdCopy, 3},
+                                    {L"貼り付け(&P)", CmdPaste, 2},
+                                    {L"削除(&D)", CmdDelete, 1},
                                     {nullptr, 0},
-                                    {L"ファイル登録(&N)", CmdFileNew},
-                                    {L"フォルダ登録(&F)", CmdFolderNew},
-                                    {L"直接登録(&K)", CmdStringNew},
+                                    {L"ファイル登録(&N)", CmdFileNew, 9},
+                                    {L"フォルダ登録(&F)", CmdFolderNew, 8},
+                                    {L"直接登録(&K)", CmdStringNew, 0},
                                     {nullptr, 0},
-                                    {L"プロパティ(&R)", CmdProperty}};
+                                    {L"プロパティ(&R)", CmdProperty, 7}};
 
 constexpr MenuItem IconItems[] = {{L"アイコンの変更(&C)", CmdIconChange},
                                   {L"アイコンの更新(&R)", CmdIconUpdate},
@@ -29,13 +34,18 @@ constexpr MenuItem IconItems[] = {{L"アイコンの変更(&C)", CmdIconChange},
                                   {nullptr, 0},
                                   {L"キャンセル", CmdIconCancel}};
 
-constexpr MenuItem TrayItems[] = {{L"表示する(&A)", CmdVisible},
+constexpr MenuItem TrayItems[] = {{L"表示する(&A)", CmdVisible, 10},
                                   {nullptr, 0},
-                                  {L"設定(&S)", CmdSettings},
-                                  {L"アップデート(&U)", CmdUpData},
-                                  {L"バージョン(&V)", CmdVersion},
+                                  {L"設定(&S)", CmdSettings, 14},
+                                  {L"アップデート(&U)", CmdUpData, 11},
+                                  {L"バージョン(&V)", CmdVersion, 13},
                                   {nullptr, 0},
-                                  {L"終了(&X)", CmdEnd}};
+                                  {L"終了(&X)", CmdEnd, 12}};
+
+// The plain background each picture was drawn on, which turns transparent.
+constexpr COLORREF PictureBackground(int picture) {
+    return picture >= 1 && picture <= 5 ? RGB(191, 191, 191) : RGB(192, 192, 192);
+}
 
 template <size_t N> HMENU BuildPopup(const MenuItem (&items)[N]) {
     HMENU popup = CreatePopupMenu();
@@ -46,6 +56,16 @@ template <size_t N> HMENU BuildPopup(const MenuItem (&items)[N]) {
             AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
     }
     return popup;
+}
+
+template <size_t N> void GivePictures(const frmPopUpMenu& holder, const MenuItem (&items)[N]) {
+    for (size_t position = 0; position < N; ++position) {
+        int picture = items[position].picture;
+        if (picture == NoPicture)
+            continue;
+        OwnMenu::SetMaskColor(PictureBackground(picture));
+        OwnMenu::SetItemImage(static_cast<int>(position), holder.Image1(picture));
+    }
 }
 
 } // namespace
@@ -67,13 +87,43 @@ void frmPopUpMenu::Load() {
                 L"タスクトレイ");
     // Attached like a form's menu bar, which also lets other programs find it.
     SetMenu(Handle(), menuBar_.Get());
+    for (int n = 0; n < IDB_MENU_IMAGE_COUNT; ++n)
+        Image1_[static_cast<size_t>(n)].Reset(static_cast<HBITMAP>(
+            LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(IDB_MENU_IMAGE_0 + n), IMAGE_BITMAP, 0,
+                       0, LR_CREATEDIBSECTION)));
+}
+
+void frmPopUpMenu::SetMenuImage() {
+    OwnMenu::StartOwnMenu();
+    OwnMenu::AttachOwnMenu(Handle(), 16, 16);
+    OwnMenu::SelectOwnMenu(Handle(), static_cast<int>(HolderMenu::ButtonMenu));
+    GivePictures(*this, ButtonItems);
+
+    OwnMenu::FontDescription bannerFont;
+    bannerFont.Name = L"ＭＳＰ ゴシック";
+    bannerFont.Size = 14;
+    bannerFont.Weight = FW_BOLD;
+    bannerFont.Charset = SHIFTJIS_CHARSET;
+    OwnMenu::SelectOwnMenu(Handle(), static_cast<int>(HolderMenu::Tray));
+    OwnMenu::SetMenuSidebar(OwnMenu::LeftBanner, L"Kobachi", bannerFont);
+    GivePictures(*this, TrayItems);
 }
 
 void frmPopUpMenu::Unload() {
-    if (Handle())
+    if (Handle()) {
+        OwnMenu::DetachOwnMenu(Handle());
         SetMenu(Handle(), nullptr); // the bar is ours to destroy, not the window's
-    menuBar_.Reset();               // destroys the four pop-ups with it
+    }
+    menuBar_.Reset(); // destroys the four pop-ups with it
+    for (ScopedBitmap& picture : Image1_)
+        picture.Reset();
     DestroyBound();
+}
+
+HBITMAP frmPopUpMenu::Image1(int n) const {
+    if (n < 0 || n >= IDB_MENU_IMAGE_COUNT)
+        return nullptr;
+    return Image1_[static_cast<size_t>(n)].Get();
 }
 
 HMENU frmPopUpMenu::Menu(HolderMenu which) const {
@@ -82,8 +132,9 @@ HMENU frmPopUpMenu::Menu(HolderMenu which) const {
 
 UINT frmPopUpMenu::PopUp(HolderMenu which, HWND owner, POINT screenPoint) {
     UINT command = TrackPopupMenu(Menu(which), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN,
-                                  screenPoint.x, screenPoint.y, 0, owner, nullptr);
-    // Lets the menu close properly when the owner is not a visible window.
-    PostMessageW(owner, WM_NULL, 0, 0);
+                                  screenPoint.x, screenPoint.y, 0, Handle(), nullptr);
+    // Lets the menu close properly when the caller's window is not a visible
+    // one (the tray menu of a hidden launcher).
+    PostMessageW(owner ? owner : Handle(), WM_NULL, 0, 0);
     return command;
 }

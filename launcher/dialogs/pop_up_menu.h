@@ -2,12 +2,17 @@
 // The hidden holder of the launcher's context menus: the page menu, the button
 // menu of a grid cell, the icon menu of the property dialog and the tray menu.
 // It knows nothing of the windows that use them: a pop-up returns the command
-// chosen and the caller acts on it.
+// chosen and the caller acts on it. Its menus are owner-drawn (own_menu.h)
+// once SetMenuImage has run; the holder owns every pop-up it shows, so that
+// their measure and draw requests reach it.
 
+#include "resource_ids.h"
 #include "scoped_handle.h"
 #include "window_base.h"
 
 #include <windows.h>
+
+#include <array>
 
 enum PopUpMenuCommand : UINT {
     CmdPageCancel = 40100,
@@ -39,18 +44,27 @@ enum class HolderMenu { PopUp = 0, ButtonMenu = 1, Icon = 2, Tray = 3 };
 class frmPopUpMenu : public WindowBase {
 public:
     void Load();
+    // Detaches the owner drawing and frees the menus and pictures.
     void Unload();
+    // Makes the menus owner-drawn with their pictures and the tray menu's
+    // banner (the main window's first load step, right after Load).
+    void SetMenuImage();
 
     HMENU Menu(HolderMenu which) const;
     HMENU menuTray() const { return Menu(HolderMenu::Tray); }
     HMENU menuButtonMenu() const { return Menu(HolderMenu::ButtonMenu); }
     HMENU menuPopUp() const { return Menu(HolderMenu::PopUp); }
 
-    // Pops up a menu over `owner` (which must be in the foreground so that the
-    // menu closes when the user clicks elsewhere); returns the command chosen,
-    // 0 when the menu was dismissed.
+    // Pops up a menu for `owner`, the caller's window, which must be in the
+    // foreground so that the menu closes when the user clicks elsewhere; the
+    // holder is the menu's owner. Returns the command chosen, 0 when the menu
+    // was dismissed.
     UINT PopUp(HolderMenu which, HWND owner, POINT screenPoint);
+
+    // The 16 x 16 menu pictures, n from 0 to IDB_MENU_IMAGE_COUNT - 1.
+    HBITMAP Image1(int n) const;
 
 private:
     ScopedMenu menuBar_;
+    std::array<ScopedBitmap, IDB_MENU_IMAGE_COUNT> Image1_;
 };

@@ -4,6 +4,7 @@
 #include "main_module.h"
 #include "resource_ids.h"
 #include "save_failure.h"
+#include "setting_rules.h"
 
 #include <windowsx.h>
 
@@ -12,7 +13,6 @@ using mdlMain::Settings;
 namespace {
 const wchar_t* const MainCaption = L"コバチ  Kobachi";
 const wchar_t* const MainClassName = L"KobachiMain";
-const wchar_t* const HotKeyAtomName = L"testhotkey";
 
 HICON ProgramIcon(int size) {
     return static_cast<HICON>(LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(IDI_PROGRAM),
@@ -95,6 +95,7 @@ frmMain& MainForm() {
 
 void frmMain::Load(bool show) {
     PopUpMenu.Load();
+    PopUpMenu.SetMenuImage();
     LoadPageList();
 
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
@@ -196,6 +197,8 @@ int frmMain::RunMessageLoop() {
         // Every dialog is opened by some input, which comes through here first.
         if (!readyForInput_ && IsInput(message.message))
             PrepareForInput();
+        if (PropertyForm.PreTranslateMessage(message))
+            continue; // the modeless property dialog's Tab and Esc
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -229,12 +232,16 @@ void frmMain::ApplyPinAtStart() {
     }
 }
 
+// A combination that another program holds is not lost in silence: the user
+// hears of it once, at start-up, and can choose another in the settings.
 void frmMain::RegisterHotKeyIfUsed() {
     if (Settings.UseHotkey != 1)
         return;
-    mldHotKey::RegisterAppHotKey(Handle(), HotKeyAtomName,
-                                 mdlMain::HotkeyModifierTable[Settings.HotkeyModifiers],
-                                 mdlMain::HotkeyKeyTable[Settings.HotkeyKey]);
+    if (mldHotKey::RegisterChosenHotKey(Handle(), Settings.HotkeyModifiers, Settings.HotkeyKey))
+        return;
+    std::wstring text = HotkeyRefusedText(Settings.HotkeyModifiers, Settings.HotkeyKey) +
+                        L"\r\n設定で別の組み合わせを選んでください。";
+    MessageBoxW(nullptr, text.c_str(), L"Kobachi", MB_OK | MB_ICONWARNING);
 }
 
 void frmMain::RestorePosition() {
@@ -271,6 +278,13 @@ void frmMain::HotkeyPushed() {
 }
 
 void frmMain::OnTrayCallback(UINT mouseMessage) {
+    // While the settings dialog or the version box is open, a click on the
+    // icon brings it forward, as a click on its disabled owner would.
+    if (HWND modal = OpenModalWindow()) {
+        if (mouseMessage == WM_LBUTTONDOWN || mouseMessage == WM_RBUTTONDOWN)
+            SetForegroundWindow(modal);
+        return;
+    }
     switch (mouseMessage) {
     case WM_LBUTTONDOWN:
         ToggleShown();
@@ -334,6 +348,9 @@ void frmMain::RunMenuCommand(UINT command) {
     case CmdUpData:
         CheckUpdate();
         break;
+    case CmdVersion:
+        VersionShow();
+        break;
     default:
         break; // dismissed
     }
@@ -383,6 +400,9 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // The close box only hides the window; the program stays in the tray.
         RecordPosition();
         ShowWindow(Handle(), SW_HIDE);
+        return 0;
+    case UnloadRequestMessage:
+        menuEndClick();
         return 0;
     case WM_QUERYENDSESSION:
         return TRUE;

@@ -5,8 +5,9 @@
 // (geometry), frm_main_drawing.cpp (the grid and the title strip),
 // frm_main_pointer.cpp (the pointer on the grid), frm_main_title_strip.cpp,
 // frm_main_pages.cpp and frm_main_page_commands.cpp (the title strip and the
-// page commands), frm_main_keys.cpp, core/button_commands.cpp (registering,
-// the button clipboard) and update_check/check_update.cpp.
+// page commands), frm_main_keys.cpp, frm_main_dialogs.cpp (the settings dialog
+// and the version box), core/button_commands.cpp (registering, the button
+// clipboard) and update_check/check_update.cpp.
 
 #include "device_context.h"
 #include "existence_check.h"
@@ -17,6 +18,7 @@
 #include "page_list.h"
 #include "picture_box.h"
 #include "pop_up_menu.h"
+#include "property.h"
 #include "scoped_handle.h"
 #include "shell_data.h"
 #include "task_tray.h"
@@ -39,7 +41,8 @@ public:
     void menuVisibleClick();
 
     // Putting buttons into slots and taking them out (button_commands.cpp).
-    void AddShellData(const std::wstring& path);
+    // AddShellData is false when the button store could not be written.
+    bool AddShellData(const std::wstring& path);
     void menuFileNewClick();
     void menuFolderNewClick();
     void menuStringNewClick();
@@ -52,8 +55,11 @@ public:
     void DropFiles(POINT gridPoint, const std::wstring& firstPath);
     // A page chosen in the page menu.
     void menuPageNamesClick(int pageId);
-    // Shows the settings and lays the window out again afterwards.
+    // Shows the settings dialog and lays the window out again afterwards
+    // (frm_main_dialogs.cpp).
     void SettingsShow();
+    // Shows the version box over `owner` (the main window when null).
+    void VersionShow(HWND owner = nullptr);
     void menuEndClick();
     void HotkeyPushed();
     // Looks for a newer version on the update server (update_check/check_update.cpp).
@@ -108,6 +114,10 @@ public:
     frmPopUpMenu PopUpMenu;
     clsGraphicUtility GU;
     clsGetIcon GetIcon;
+
+    // Posted by the update check: the main window unloads once the dialogs
+    // that were open have closed.
+    static constexpr UINT UnloadRequestMessage = WM_APP + 1;
 
     static constexpr int CellSize = 56;
     static constexpr int StripHeight = 21;
@@ -198,6 +208,9 @@ private:
     bool PinPressed = false;
     bool PinHover = false;
 
+    // The settings dialog or version box that is open now, the one on top.
+    HWND OpenModalWindow() const;
+
     // Life cycle, showing and hiding (frm_main.cpp).
     void OnTrayCallback(UINT mouseMessage);
     void OnResized();
@@ -223,6 +236,7 @@ private:
     void DrawSunkenFrame(const clsPictureBox& control);
     IconCache::GridSpot SelectedSlotSpot() const;
     bool StoreInSelectedSlot(const ShellData& record);
+    void ReportButtonSaveFailure();
     void ApplyPinState();
     void DrawSlot(int column, int row, bool& stripChanged);
     void DrawSlotIcon(int slot, bool missing, bool answered, bool& stripChanged);
@@ -244,6 +258,8 @@ private:
     bool unloading_ = false;
     UINT taskbarCreatedMessage_ = 0;
     bool ResizeEnabled = false;
+
+    frmProperty PropertyForm; // loaded while a button is edited or typed in
 
     clsPictureBox Pic1; // the button grid
     clsPictureBox Pic2; // the background holding the other controls
@@ -269,7 +285,7 @@ private:
 
     // The existence check of the buttons' targets runs away from this thread;
     // what it learns arrives as ExistenceAnswersMessage.
-    static constexpr UINT ExistenceAnswersMessage = WM_APP + 1;
+    static constexpr UINT ExistenceAnswersMessage = WM_APP + 2;
     std::unique_ptr<clsExistenceCheck> existence_;
     IconCache::Strip strip_; // the shown page's strip, for icons drawn later
     enum class DrawnIcon { None, Icon, Missing };

@@ -3,6 +3,7 @@
 
 #include "frm_main.h"
 
+#include "dialog_controls.h"
 #include "main_module.h"
 #include "save_failure.h"
 #include "settings.h"
@@ -83,7 +84,7 @@ void frmMain::DrawSunkenFrame(const clsPictureBox& control) {
 void frmMain::CreateDrawingResources() {
     GU.InitGU(ScreenSurface());
     CaptionFont = GU.CreateFont(L"ＭＳ Ｐゴシック", 8, 400, false, false, false, false, false, 0);
-    TitleFont = GU.CreateFont(L"ＭＳ Ｐゴシック", 9, 400, true, false, false, false, false, 0);
+    TitleFont = GU.CreateFont(L"ＭＳ Ｐゴシック", 9, FW_BOLD, true, false, false, false, false, 0);
 
     GridImage.Create(ScreenSurface(), GridWidth() + 1, GridHeight() + 1);
     ComposedImage.Create(ScreenSurface(), GridWidth() + 1, GridHeight() + 1);
@@ -103,18 +104,13 @@ void frmMain::CreateDrawingResources() {
 // come with the first input.
 void frmMain::PrepareForInput() {
     readyForInput_ = true;
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
     pinTooltip_ = CreateTooltip(Pic5, L"常に前に表示");
     gridTooltip_ = CreateTooltip(Pic1, L"");
 }
 
 // A tooltip window showing `text` while the pointer rests on `control`.
 HWND frmMain::CreateTooltip(const clsPictureBox& control, const wchar_t* text) {
-    HWND tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                   WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
-                                   ProgramInstance(), nullptr);
+    HWND tooltip = CreateTooltipWindow(Handle());
     TTTOOLINFOW tool = {sizeof tool};
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = Handle();

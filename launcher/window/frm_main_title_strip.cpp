@@ -15,10 +15,6 @@ bool Inside(int x, int y, int width, int height) {
 }
 } // namespace
 
-void frmMain::SettingsShow() {
-    RebuildLayout();
-}
-
 void frmMain::TitleMouseDown(UINT button, int, int) {
     if (button != clsPictureBox::LeftButton)
         return;

@@ -7,8 +7,16 @@
 
 namespace mldHotKey {
 
-void RegisterAppHotKey(HWND window, const wchar_t* atomName, UINT modifiers, UINT virtualKey);
+inline constexpr const wchar_t* AtomName = L"testhotkey";
+
+// False when the system refuses the combination (another program holds it);
+// the module then holds nothing.
+bool RegisterAppHotKey(HWND window, const wchar_t* atomName, UINT modifiers, UINT virtualKey);
 void UnregisterAppHotKey();
 LRESULT CALLBACK HotKeyWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Registers the combination at these positions of the settings' hot-key
+// lists (HotkeyModifiers, HotkeyKey) for `window` under AtomName.
+bool RegisterChosenHotKey(HWND window, int modifierPosition, int keyPosition);
 
 } // namespace mldHotKey

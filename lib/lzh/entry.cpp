@@ -43,8 +43,11 @@ std::uint64_t FileTimeFromUnix(std::int64_t seconds) {
 }
 
 std::int64_t UnixFromFileTime(std::uint64_t fileTime) {
-    return (static_cast<std::int64_t>(fileTime) - static_cast<std::int64_t>(kUnixEpochAsFileTime)) /
-           static_cast<std::int64_t>(kTicksPerSecond);
+    // In unsigned arithmetic: an archive's FILETIME may be any 64-bit value.
+    if (fileTime >= kUnixEpochAsFileTime) {
+        return static_cast<std::int64_t>((fileTime - kUnixEpochAsFileTime) / kTicksPerSecond);
+    }
+    return -static_cast<std::int64_t>((kUnixEpochAsFileTime - fileTime) / kTicksPerSecond);
 }
 
 } // namespace lzh

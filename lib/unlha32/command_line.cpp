@@ -22,6 +22,23 @@ int DigitSwitch(std::string_view rest, std::string_view allowed, int& value) {
     return kOk;
 }
 
+// -jl followed by a whole number of MiB.
+int LimitSwitch(std::string_view digits, std::uint64_t& limit) {
+    if (digits.empty() || digits.size() > 10 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        return kErrorInvalidValue;
+    }
+    std::uint64_t mib = 0;
+    for (const char d : digits) {
+        mib = mib * 10 + static_cast<std::uint64_t>(d - '0');
+    }
+    if (mib == 0 || mib > kLargestExtractLimitMiB) {
+        return kErrorNotSupport;
+    }
+    limit = mib << 20;
+    return kOk;
+}
+
 int ApplySwitch(std::string_view sw, Command& c) {
     int v = 0;
     int r = kOk;
@@ -39,6 +56,9 @@ int ApplySwitch(std::string_view sw, Command& c) {
             }
         }
         return sw.size() > 3 ? kOk : kErrorInvalidValue;
+    }
+    if (starts("-jl")) {
+        return LimitSwitch(sw.substr(3), c.extractLimit);
     }
     if (starts("-jm")) {
         if ((r = DigitSwitch(sw.substr(3), "0567", v)) == kOk) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -6,6 +7,12 @@
 #include "lzh/entry.h"
 
 namespace unlha {
+
+// The most an extraction (and UnlhaCheckArchive's full test) takes from one
+// archive: the sizes its entries declare, added up. -jl changes it for `e`.
+constexpr std::uint64_t kDefaultExtractLimit = std::uint64_t{1} << 30;
+// -jl is given in MiB, 1 to this (4 TiB).
+constexpr std::uint64_t kLargestExtractLimitMiB = std::uint64_t{1} << 22;
 
 // One parsed Unlha() command line: command, switches, archive, an optional
 // base folder (the first item after the archive that ends with "\" or "/"),
@@ -21,10 +28,11 @@ struct Command {
     bool showProgress = true;   // -n0 (default) / -n1
     int progressPlace = 0;      // -gp: 0 centred on the owner, 1 top-left of the screen
     int replaceRule = 1;        // -o: 0 never, 1 when newer, 2 always
-    lzh::Method method = lzh::Method::Lh5; // -jm0/5/6/7
-    bool baseFolderAsRoot = false;         // -jp1
-    bool errorBoxes = false;               // -gq1
-    bool goOn = false;                     // -go1
+    lzh::Method method = lzh::Method::Lh5;             // -jm0/5/6/7
+    bool baseFolderAsRoot = false;                     // -jp1
+    bool errorBoxes = false;                           // -gq1
+    bool goOn = false;                                 // -go1
+    std::uint64_t extractLimit = kDefaultExtractLimit; // -jl<MiB>
     std::string archive;
     std::string baseFolder; // with its trailing separator, or empty
     std::vector<std::string> items;

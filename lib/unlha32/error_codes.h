@@ -28,6 +28,9 @@ enum ErrorCode : int {
     kErrorInvalidPath = 0x8049,    // an entry's path was refused (see README)
     kErrorInvalidValue = 0x804C,   // a switch with a value out of range
     kErrorHandle = 0x803E,         // an unknown archive handle
+    kErrorOverLimit = 0x8050,      // the entries declare more than the extraction limit
+    kErrorDiskFull = 0x8051,       // the entries declare more than the destination's free space
+    kErrorCodePage = 0x8052,       // an entry names a code page we do not take
 };
 
 } // namespace unlha

@@ -1,5 +1,8 @@
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "archive_io.h"
@@ -128,6 +131,62 @@ bool ItemsMatch(const Command& command, const std::string& ansiPath) {
     return false;
 }
 
+namespace {
+
+// The bytes the named entries declare, added up (saturating); the walk stops
+// where the archive breaks, which the extraction then reports.
+std::uint64_t DeclaredTotal(lzh::ArchiveReader& reader, const Command& command) {
+    std::uint64_t total = 0;
+    lzh::Entry entry;
+    while (reader.Next(entry) == lzh::Status::Ok) {
+        if (entry.isDirectory || entry.isSymlink || !ItemsMatch(command, SlashPath(entry))) {
+            continue;
+        }
+        total += std::min(entry.originalSize, UINT64_MAX - total);
+    }
+    return total;
+}
+
+// Free bytes where the destination is, or will be once it is made; nothing
+// when the system cannot tell.
+std::optional<std::uint64_t> FreeSpaceAt(fs::path folder) {
+    std::error_code ec;
+    folder = fs::absolute(folder, ec);
+    while (!fs::exists(folder, ec) && folder.has_parent_path() && folder.parent_path() != folder) {
+        folder = folder.parent_path();
+    }
+    const fs::space_info space = fs::space(folder, ec);
+    if (ec || space.available == static_cast<std::uintmax_t>(-1)) {
+        return std::nullopt;
+    }
+    return space.available;
+}
+
+// A small archive can declare (and its codes produce) terabytes: what it
+// declares is weighed before anything is written.
+int CheckDeclaredTotal(lzh::ArchiveReader& reader, const Command& command,
+                       const fs::path& destination, std::string& output) {
+    const std::uint64_t total = DeclaredTotal(reader, command);
+    if (reader.Open() != lzh::Status::Ok) {
+        return kErrorNotArcFile;
+    }
+    if (total > command.extractLimit) {
+        Log(output, "archive: " + std::to_string(total) +
+                        " bytes declared, more than the limit of " +
+                        std::to_string(command.extractLimit));
+        return kErrorOverLimit;
+    }
+    const std::optional<std::uint64_t> free = FreeSpaceAt(destination);
+    if (free && total > *free) {
+        Log(output, "archive: " + std::to_string(total) + " bytes declared, " +
+                        std::to_string(*free) + " free at the destination");
+        return kErrorDiskFull;
+    }
+    return kOk;
+}
+
+} // namespace
+
 int RunExtract(const Command& command, std::string& output, ProgressListener* progress) {
     const fs::path archivePath = platform::PathFromAnsi(command.archive);
     std::error_code ec;
@@ -146,6 +205,10 @@ int RunExtract(const Command& command, std::string& output, ProgressListener* pr
         command.baseFolder.empty()
             ? fs::path(".")
             : WithoutTrailingSeparator(platform::PathFromAnsi(command.baseFolder));
+    if (const int weighed = CheckDeclaredTotal(reader, command, destination, output);
+        weighed != kOk) {
+        return weighed;
+    }
     if (!fs::is_directory(destination, ec)) {
         if (!command.createFolders) {
             return kErrorMakeDirectory;
@@ -187,13 +250,20 @@ int RunExtract(const Command& command, std::string& output, ProgressListener* pr
             note(kErrorInvalidPath);
             continue;
         }
-        const bool multibyte = entry.codePage != 65001;
-        if (CheckEntryPath(entry.path, multibyte) != PathVerdict::Accepted) {
+        if (!IsAcceptedCodePage(entry.codePage)) {
+            Log(output, shown + ": code page " + std::to_string(entry.codePage) + " refused");
+            note(kErrorCodePage);
+            continue;
+        }
+        // The rules judge the name as Windows will see it, not its bytes.
+        const std::optional<std::u16string> name =
+            platform::DecodeArchiveName(entry.path, entry.codePage);
+        if (!name || CheckEntryPath(*name) != PathVerdict::Accepted) {
             Log(output, shown + ": unsafe path refused");
             note(kErrorInvalidPath);
             continue;
         }
-        fs::path relative = platform::PathFromArchiveName(entry.path, entry.codePage);
+        fs::path relative = platform::PathFromDecodedName(*name);
         if (!command.keepPaths) {
             if (entry.isDirectory) {
                 continue;

@@ -11,44 +11,50 @@ char Fold(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool IsDeviceName(std::string_view component) {
+char16_t Fold16(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+bool IsDeviceName(std::u16string_view component) {
     // Windows treats "CON.txt" and "con " like CON itself.
-    const auto dot = component.find('.');
-    std::string base(component.substr(0, dot));
-    while (!base.empty() && base.back() == ' ') {
+    std::u16string base(component.substr(0, component.find(u'.')));
+    while (!base.empty() && base.back() == u' ') {
         base.pop_back();
     }
     for (auto& c : base) {
-        c = Fold(c);
+        c = Fold16(c);
     }
-    static constexpr std::array<const char*, 6> kPlain = {"con", "prn",    "aux",
-                                                          "nul", "conin$", "conout$"};
-    for (const char* name : kPlain) {
+    static constexpr std::array<std::u16string_view, 6> kPlain = {u"con", u"prn",    u"aux",
+                                                                  u"nul", u"conin$", u"conout$"};
+    for (std::u16string_view name : kPlain) {
         if (base == name) {
             return true;
         }
     }
-    if (base.size() == 4 && (base.compare(0, 3, "com") == 0 || base.compare(0, 3, "lpt") == 0)) {
-        return base[3] >= '0' && base[3] <= '9';
+    if (base.size() != 4 || (base.compare(0, 3, u"com") != 0 && base.compare(0, 3, u"lpt") != 0)) {
+        return false;
     }
-    return false;
+    // COM0 to COM9 and LPT0 to LPT9, and with the superscript digits Windows
+    // also takes for them.
+    const char16_t digit = base[3];
+    return (digit >= u'0' && digit <= u'9') || digit == u'\u00B9' || digit == u'\u00B2' ||
+           digit == u'\u00B3';
 }
 
-PathVerdict CheckComponent(std::string_view component, bool multibyte) {
-    if (component.find_first_not_of('.') == std::string_view::npos) {
+bool IsRefusedCharacter(char16_t c) {
+    return c < 0x20 || c == u':' || c == u'*' || c == u'?' || c == u'"' || c == u'<' || c == u'>' ||
+           c == u'|' || c == u'\\';
+}
+
+PathVerdict CheckComponent(std::u16string_view component) {
+    if (component.find_first_not_of(u'.') == std::u16string_view::npos) {
         return PathVerdict::ParentReference; // ".", ".." and "..." alike
     }
-    if (component.back() == '.' || component.back() == ' ') {
+    if (component.back() == u'.' || component.back() == u' ') {
         return PathVerdict::BadCharacter;
     }
-    for (std::size_t i = 0; i < component.size(); ++i) {
-        const auto c = static_cast<unsigned char>(component[i]);
-        if (multibyte && lzh::IsSjisLeadByte(c) && i + 1 < component.size()) {
-            ++i;
-            continue;
-        }
-        if (c < 0x20 || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
-            c == '|' || c == '\\') {
+    for (const char16_t c : component) {
+        if (IsRefusedCharacter(c)) {
             return PathVerdict::BadCharacter;
         }
     }
@@ -103,24 +109,28 @@ bool MatchFrom(std::string_view p, std::string_view n, bool multibyte) {
 
 } // namespace
 
-PathVerdict CheckEntryPath(std::string_view path, bool multibyte) {
+bool IsAcceptedCodePage(std::uint32_t codePage) {
+    return codePage == 0 || codePage == 932 || codePage == 65001;
+}
+
+PathVerdict CheckEntryPath(std::u16string_view path) {
     if (path.empty()) {
         return PathVerdict::Empty;
     }
-    if (path[0] == '/') {
+    if (path[0] == u'/') {
         return PathVerdict::Absolute; // "/x" and "\\server\x" alike
     }
-    if (path.size() >= 2 && path[1] == ':') {
+    if (path.size() >= 2 && path[1] == u':') {
         return PathVerdict::Absolute;
     }
     std::size_t start = 0;
     while (start < path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string_view::npos) {
+        std::size_t end = path.find(u'/', start);
+        if (end == std::u16string_view::npos) {
             end = path.size();
         }
         if (end > start) {
-            const PathVerdict v = CheckComponent(path.substr(start, end - start), multibyte);
+            const PathVerdict v = CheckComponent(path.substr(start, end - start));
             if (v != PathVerdict::Accepted) {
                 return v;
             }

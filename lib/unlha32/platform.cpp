@@ -15,8 +15,9 @@
 namespace unlha::platform {
 namespace {
 
+// Names in a code page we do not take are still listed, as Shift_JIS.
 std::uint32_t CodePageOf(std::uint32_t codePage) {
-    return codePage == 0 ? 932 : codePage;
+    return codePage == 65001 ? 65001 : 932;
 }
 
 #ifdef _WIN32
@@ -127,8 +128,23 @@ std::string AnsiFromArchiveName(const std::string& bytes, std::uint32_t codePage
     return Narrow(Widen(bytes, CodePageOf(codePage)), CP_ACP).value_or(bytes);
 }
 
-std::filesystem::path PathFromArchiveName(const std::string& bytes, std::uint32_t codePage) {
-    return std::filesystem::path(Widen(bytes, CodePageOf(codePage)));
+std::optional<std::u16string> DecodeArchiveName(const std::string& bytes, std::uint32_t codePage) {
+    if (bytes.empty()) {
+        return std::u16string();
+    }
+    const UINT from = CodePageOf(codePage);
+    const int size = static_cast<int>(bytes.size());
+    const int n = MultiByteToWideChar(from, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+    if (n <= 0) {
+        return std::nullopt;
+    }
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(from, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(), n);
+    return std::u16string(wide.begin(), wide.end());
+}
+
+std::filesystem::path PathFromDecodedName(const std::u16string& name) {
+    return std::filesystem::path(std::wstring(name.begin(), name.end()));
 }
 
 std::optional<std::string> ArchiveNameFromPath(const std::filesystem::path& relative) {
@@ -228,8 +244,22 @@ std::string AnsiFromArchiveName(const std::string& bytes, std::uint32_t codePage
     return Convert(bytes, "UTF-8", "CP932").value_or(bytes);
 }
 
-std::filesystem::path PathFromArchiveName(const std::string& bytes, std::uint32_t codePage) {
-    return std::filesystem::path(AnsiFromArchiveName(bytes, codePage));
+std::optional<std::u16string> DecodeArchiveName(const std::string& bytes, std::uint32_t codePage) {
+    const char* from = CodePageOf(codePage) == 65001 ? "UTF-8" : "CP932";
+    const std::optional<std::string> utf16 = Convert(bytes, "UTF-16LE", from);
+    if (!utf16) {
+        return std::nullopt;
+    }
+    std::u16string name;
+    for (std::size_t i = 0; i + 1 < utf16->size(); i += 2) {
+        name += static_cast<char16_t>(static_cast<unsigned char>((*utf16)[i]) |
+                                      (static_cast<unsigned char>((*utf16)[i + 1]) << 8));
+    }
+    return name;
+}
+
+std::filesystem::path PathFromDecodedName(const std::u16string& name) {
+    return std::filesystem::path(name);
 }
 
 std::optional<std::string> ArchiveNameFromPath(const std::filesystem::path& relative) {
@@ -250,8 +280,13 @@ bool ReadFileTimes(const std::filesystem::path& path, FileTimes& times) {
 }
 
 void WriteFileTimes(const std::filesystem::path& path, const FileTimes& times) {
-    const auto sys =
-        std::chrono::sys_seconds(std::chrono::seconds(lzh::UnixFromFileTime(times.modify)));
+    // The file clock counts nanoseconds: a time an archive can state but the
+    // clock cannot hold (before 1900, after 2200) is left as the system set it.
+    const std::int64_t seconds = lzh::UnixFromFileTime(times.modify);
+    if (seconds < -2208988800 || seconds > 7258118400) {
+        return;
+    }
+    const auto sys = std::chrono::sys_seconds(std::chrono::seconds(seconds));
     std::error_code ec; // times are a courtesy; the data is already in place
     std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(sys), ec);
 }

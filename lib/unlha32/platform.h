@@ -17,7 +17,11 @@ bool AnsiIsShiftJis();
 std::filesystem::path PathFromAnsi(const std::string& ansi);
 std::string AnsiFromPath(const std::filesystem::path& path);
 std::string AnsiFromArchiveName(const std::string& bytes, std::uint32_t codePage);
-std::filesystem::path PathFromArchiveName(const std::string& bytes, std::uint32_t codePage);
+// An entry's name decoded from its code page, refusing bytes that are not
+// valid in it (a lead byte without a proper trail byte, broken UTF-8); nothing
+// then.
+std::optional<std::u16string> DecodeArchiveName(const std::string& bytes, std::uint32_t codePage);
+std::filesystem::path PathFromDecodedName(const std::u16string& name);
 // Gives nullopt when the name has characters code page 932 cannot hold.
 std::optional<std::string> ArchiveNameFromPath(const std::filesystem::path& relative);
 

@@ -1,6 +1,7 @@
 #include "unlha_core.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -86,6 +87,7 @@ bool CheckArchive(const std::string& ansiPath, int mode) {
         return false;
     }
     const int level = mode & 3;
+    std::uint64_t declared = 0;
     lzh::Entry entry;
     for (;;) {
         const lzh::Status status = reader.Next(entry);
@@ -99,6 +101,11 @@ bool CheckArchive(const std::string& ansiPath, int mode) {
             return true;
         }
         if (level >= 2 && !entry.isSymlink) {
+            // The full test decodes no more than an extraction would take.
+            declared += std::min(entry.originalSize, UINT64_MAX - declared);
+            if (declared > kDefaultExtractLimit) {
+                return false;
+            }
             NullSink sink;
             if (reader.Extract(entry, sink) != lzh::Status::Ok) {
                 return false;

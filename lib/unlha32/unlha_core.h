@@ -33,7 +33,8 @@ static_assert(sizeof(IndividualInfo) == 558);
 int RunCommandLine(std::string_view line, char* output, std::size_t outputSize,
                    ProgressListener* progress);
 
-// Modes: 0 rapid (first header), 1 all headers, 2 all data with CRCs; flags
+// Modes: 0 rapid (first header), 1 all headers, 2 all data with CRCs (an
+// archive declaring more than kDefaultExtractLimit in all fails it); flags
 // 4, 8, 16 and 32 may be or-ed in and change nothing here: self-extractors are
 // always searched and trailing data is always allowed.
 bool CheckArchive(const std::string& ansiPath, int mode);

@@ -2,6 +2,7 @@
 // defaults they read with, and values that must come back as they went in.
 
 #include "ini_fixture.h"
+#include "scoped_handle.h"
 #include "shell_data.h"
 
 #include <gtest/gtest.h>
@@ -143,16 +144,21 @@ TEST_F(ButtonStore, ALineBreakInATextAddsNoKeys) {
     EXPECT_EQ(file.SectionLines(L"02_01").size(), 9u);
 }
 
-TEST_F(ButtonStore, AFailedSaveIsReportedAndLeavesTheRecord) {
-    WriteShellData(file.ini, L"00_00", EmptyShellData);
+TEST_F(ButtonStore, AWriteThatFailsIsReportedAndLeavesTheSectionAsItWas) {
+    WriteShellData(file.ini, L"00_01", Editor());
     std::string before = file.Bytes();
-    HANDLE held = CreateFileW(file.ini.IniFileName().c_str(), GENERIC_READ, FILE_SHARE_READ,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(WriteShellData(file.ini, L"00_00", Editor()));
-    CloseHandle(held);
+    // Another program holds the store open without letting anyone write
+    // (Wine as root ignores the read-only attribute, so that is no test).
+    ScopedFileHandle held(CreateFileW(file.ini.IniFileName().c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+
+    EXPECT_FALSE(WriteShellData(file.ini, L"00_01", EmptyShellData));
+
+    held.Reset();
     EXPECT_EQ(file.Bytes(), before);
-    EXPECT_EQ(ReadShellData(file.ini, L"00_00"), EmptyShellData);
+    EXPECT_TRUE(WriteShellData(file.ini, L"00_01", EmptyShellData)) << "once the file is free";
+    EXPECT_EQ(ReadShellData(file.ini, L"00_01"), EmptyShellData);
 }
 
 // 90 pages of 100 slots, one section of page 3 repeated by a hand edit: every

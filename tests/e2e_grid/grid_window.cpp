@@ -4,13 +4,6 @@
 
 namespace grid {
 
-namespace {
-BOOL CALLBACK Collect(HWND window, LPARAM list) {
-    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-    return TRUE;
-}
-} // namespace
-
 RECT ScreenRect(HWND window) {
     RECT rect = {};
     GetWindowRect(window, &rect);
@@ -26,10 +19,8 @@ SIZE ClientSize(HWND window) {
 MainParts FindParts(HWND mainWindow) {
     MainParts parts;
     parts.background = FindWindowExW(mainWindow, nullptr, L"KobachiPicture", nullptr);
-    std::vector<HWND> children;
-    EnumChildWindows(parts.background, Collect, reinterpret_cast<LPARAM>(&children));
     RECT origin = ScreenRect(parts.background);
-    for (HWND child : children) {
+    for (HWND child : e2e::ChildWindows(parts.background)) {
         RECT rect = ScreenRect(child);
         int left = rect.left - origin.left;
         int top = rect.top - origin.top;

@@ -2,41 +2,18 @@
 
 #include "fixtures.h"
 #include "screen.h"
+#include "setting_ids.h"
 #include "title_session.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 using namespace e2e;
 using title::Session;
 
 namespace {
 
-bool SamePixels(const ScreenCapture& a, const ScreenCapture& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height())
-        return false;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (a.At(x, y) != b.At(x, y))
-                return false;
-    return true;
-}
-
 ScreenCapture Capture(HWND control) {
     return ScreenCapture(grid::ScreenRect(control));
-}
-
-// Moves the pointer and waits until it is there (within the pixel that the
-// absolute input coordinates round to), so that a button pressed or released
-// next happens at the new place.
-void MovePointer(POINT point) {
-    MoveMouseTo(point);
-    WaitUntil([&] {
-        POINT now = {};
-        GetCursorPos(&now);
-        return std::abs(now.x - point.x) <= 1 && std::abs(now.y - point.y) <= 1;
-    });
 }
 
 class TitleStrip : public ::testing::Test {
@@ -77,9 +54,9 @@ TEST_F(TitleStrip, TheArrowsWrapAndActOnlyOnAReleaseOverThePressedHalf) {
     EXPECT_EQ(session.ShownPosition(), 1);
 
     ScreenCapture raised = Capture(arrows);
-    MovePointer(left);
+    MoveMouseAndWait(left);
     PressMouse(true);
-    MovePointer(right);
+    MoveMouseAndWait(right);
     PressMouse(false);
     EXPECT_EQ(session.ShownPosition(), 1) << "pressed left, released over right";
     EXPECT_TRUE(SamePixels(Capture(arrows), raised)) << "both arrows are drawn raised again";
@@ -111,7 +88,20 @@ TEST_F(TitleStrip, WithoutPageShortcutsOnlyTheArrowKeysSwitchPages) {
                          {{'B'}, 0},
                          {{VK_RIGHT}, 1},
                          {{'A'}, 1},
-                         {{VK_F1}, 1},
+                     });
+    // F1 opens the settings dialog; once it is closed the keys go on.
+    Click(session.Background());
+    TypeKey(VK_F1);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        auto windows = TopLevelWindows(session.Program().ProcessId(), SettingIds::ClassName);
+        dialog = windows.empty() ? nullptr : windows.front();
+        return dialog && IsWindowVisible(dialog) && GetForegroundWindow() == dialog;
+    }));
+    TypeKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+    EXPECT_EQ(session.ShownPosition(), 1);
+    RunKeys(session, {
                          {{VK_LEFT}, 0},
                          {{VK_LEFT}, 4},
                      });
@@ -130,7 +120,7 @@ TEST_F(TitleStrip, ThePinTogglesTheTopmostStateOnAReleaseOverItself) {
     HWND main = session.Program().MainWindow();
     // The pin as it looks with the pointer away, once all input sent is handled.
     auto settledPin = [&] {
-        MovePointer(session.Background());
+        MoveMouseAndWait(session.Background());
         session.ShownPosition();
         return Capture(pin);
     };
@@ -146,14 +136,14 @@ TEST_F(TitleStrip, ThePinTogglesTheTopmostStateOnAReleaseOverItself) {
     EXPECT_TRUE(SamePixels(settledPin(), unpinned)) << "back to the unpinned picture";
     EXPECT_FALSE(IsTopmost(main));
 
-    MovePointer(Session::Centre(pin));
+    MoveMouseAndWait(Session::Centre(pin));
     PressMouse(true);
-    MovePointer(session.Background());
+    MoveMouseAndWait(session.Background());
     PressMouse(false);
     EXPECT_TRUE(SamePixels(settledPin(), unpinned)) << "released outside: drawn plain, unchanged";
     EXPECT_FALSE(IsTopmost(main));
 
-    MovePointer(Session::Centre(pin));
+    MoveMouseAndWait(Session::Centre(pin));
     session.ShownPosition();
     EXPECT_FALSE(SamePixels(Capture(pin), unpinned)) << "the hover frame comes back";
 

@@ -5,7 +5,7 @@
 #include "launcher.h"
 #include "update_fixtures.h"
 
-#include "resource_ids.h"
+#include "kobachi_version.h"
 
 #include <gtest/gtest.h>
 
@@ -96,10 +96,15 @@ INSTANTIATE_TEST_SUITE_P(
                    &LatestText,
                    L"アプデート",
                    {IDOK}},
-        AnswerCase{"ScanRunsToTheLastField",
-                   L"ABC#VER=" + RunningVersion() + L"#SRC=http://127.0.0.1/a.lzh#CRC=1",
-                   &LatestText,
-                   L"アプデート",
+        AnswerCase{"WithoutTheClosingEmptyFieldIsUnreadable",
+                   L"ABC#VER=1.21#SRC=http://127.0.0.1/a.lzh#CRC=1",
+                   &SiteText,
+                   L"アプデートエラー",
+                   {IDOK}},
+        AnswerCase{"VersionLongerThan32CharactersIsUnreadable",
+                   L"ABC#VER=1." + std::wstring(31, L'1') + L"##",
+                   &SiteText,
+                   L"アプデートエラー",
                    {IDOK}},
         AnswerCase{"NoVersionFieldOffersNothing",
                    L"ABC#SRC=http://127.0.0.1/a.lzh##",

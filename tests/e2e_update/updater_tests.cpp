@@ -3,10 +3,8 @@
 // message, and the refusal of update information and script lines that
 // would reach outside the install folder.
 
-#include "fixtures.h"
 #include "lzh_fixture.h"
-#include "update_fixtures.h"
-#include "updater_process.h"
+#include "updater_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,80 +14,8 @@ using namespace e2e;
 
 namespace {
 
-const std::wstring FailedText = L"アップデートに失敗しました。";
 const std::wstring CrcText =
     L"ファイルが正しくダウンロードされませんでした。\r\nダウンロードを続行しますか？";
-
-std::wstring CaptionOf(HWND window) {
-    wchar_t text[256] = {};
-    GetWindowTextW(window, text, 256);
-    return text;
-}
-
-BOOL CALLBACK CollectText(HWND child, LPARAM list) {
-    reinterpret_cast<std::vector<std::wstring>*>(list)->push_back(CaptionOf(child));
-    return TRUE;
-}
-
-std::vector<std::wstring> ChildTexts(HWND window) {
-    std::vector<std::wstring> texts;
-    EnumChildWindows(window, CollectText, reinterpret_cast<LPARAM>(&texts));
-    return texts;
-}
-
-// An install folder with the updater, its two libraries and update.udi; the
-// launcher is a recorder, so the test sees how the updater starts it.
-class Updater : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder.WriteText(L"Kobachi.ini", SavedSettings());
-        AddRecorder(folder, L"Kobachi.exe");
-        folder.AddBuiltFile(L"update.exe", L"update\\update.exe");
-        folder.AddBuiltFile(L"irf.dll", L"update\\irf.dll");
-        folder.AddBuiltFile(L"UnLHA32.dll", L"update\\UnLHA32.dll");
-        WriteUpdateDescription(folder, L"ABC", server.Url("/info.txt"), L"Kobachi.exe", L"コバチ");
-    }
-
-    void ServeUpdate(const std::string& archive, const std::wstring& version = L"1.21") {
-        server.Serve("/a.lzh", archive);
-        server.Serve("/info.txt", ToAnsiBytes(L"ABC#VER=" + version + L"#SRC=" +
-                                              server.Url("/a.lzh") + L"#CRC=" + Crc32Text(archive) +
-                                              L"#SIZ=" + std::to_wstring(archive.size()) + L"##"));
-    }
-
-    MessageBoxInfo ExpectBox(const UpdaterProcess& updater, const std::wstring& text,
-                             const wchar_t* title, bool hasIcon, std::vector<int> buttons) {
-        auto box = updater.WaitForMessageBox(40s);
-        if (!box)
-            throw std::runtime_error("no message box came");
-        EXPECT_EQ(box->text, text);
-        EXPECT_EQ(box->title, title);
-        EXPECT_EQ(box->hasIcon, hasIcon);
-        EXPECT_EQ(box->buttons, buttons);
-        return *box;
-    }
-
-    // The failure end: its message, then the launcher started, then the end.
-    void ExpectFailureEnd(const UpdaterProcess& updater) {
-        MessageBoxInfo box = ExpectBox(updater, FailedText, L"アップデートエラー", false, {IDOK});
-        AnswerAndWaitUntilGone(box, IDOK);
-        EXPECT_TRUE(updater.WaitForExit());
-        ASSERT_TRUE(WaitForStarts(folder, L"Kobachi.exe"));
-        std::vector<StartRecord> starts = StartsOf(folder, L"Kobachi.exe");
-        EXPECT_EQ(starts.size(), 1u);
-        EXPECT_EQ(_wcsicmp(starts[0].currentFolder.c_str(), folder.Path().c_str()), 0);
-    }
-
-    std::string Script(const std::vector<std::wstring>& lines) {
-        std::wstring text;
-        for (const std::wstring& line : lines)
-            text += line + L"\r\n";
-        return ToAnsiBytes(text);
-    }
-
-    LoopbackHttpServer server;
-    InstallFolder folder;
-};
 
 } // namespace
 
@@ -123,6 +49,10 @@ TEST_F(Updater, OnlineUpdateInstallsWhatTheScriptSaysAndStartsTheNamedProgram) {
 
     MessageBoxInfo done = ExpectBox(updater, L"アップデートが完了しました。",
                                     L"オンラインアップデート", false, {IDOK});
+    labels = ChildTexts(window);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), L"署名のないアップデートです。"),
+              labels.end())
+        << "without a pinned key the window says that the update is unsigned";
     EXPECT_EQ(folder.ReadBytes(L"NewApp.exe"), recorder);
     EXPECT_EQ(folder.ReadBytes(L"Help\\readme.txt"), "read me");
     EXPECT_FALSE(folder.Exists(L"old.dll"));
@@ -200,7 +130,7 @@ TEST_F(Updater, LowerCaseCrcMatches) {
 struct FetchFailureCase {
     const char* name;
     bool unreachable;
-    const char* info;
+    std::string info;
     const wchar_t* text;
     bool hasIcon;
 };
@@ -229,10 +159,16 @@ TEST_P(UpdaterFetchFailure, ReportsAndEndsWithTheLauncherStarted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fetch, UpdaterFetchFailure,
-    ::testing::Values(FetchFailureCase{"Unreachable", true, "",
-                                       L"インターネットに接続できませんでした。", true},
-                      FetchFailureCase{"OtherId", false, "XYZ#VER=1.21##",
-                                       L"サイトにアクセスできませんでした。", false}),
+    ::testing::Values(
+        FetchFailureCase{"Unreachable", true, "", L"インターネットに接続できませんでした。", true},
+        FetchFailureCase{"OtherId", false, "XYZ#VER=1.21##", L"サイトにアクセスできませんでした。",
+                         false},
+        // A CRC that comes last would never match, a VER that
+        // comes last would always be new: no update without "##".
+        FetchFailureCase{"NoClosingEmptyField", false, "ABC#SRC=http://127.0.0.1/a.lzh#VER=1.21",
+                         L"サイトにアクセスできませんでした。", false},
+        FetchFailureCase{"VersionOf5000Digits", false, "ABC#VER=" + std::string(5000, '9') + "##",
+                         L"サイトにアクセスできませんでした。", false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // Update information that must not be acted on: a version that is no plain
@@ -369,4 +305,17 @@ TEST_F(Updater, ScriptLinesReachingOutsideTheInstallFolderAreSkipped) {
     EXPECT_TRUE(StartsOf(outside, L"evil.exe").empty());
     EXPECT_TRUE(folder.Exists(L"Kobachi.ini"));
     EXPECT_TRUE(folder.Exists(L"update\\update.exe"));
+}
+
+// 26 KB that decode to 68.7 GB: the library refuses the archive before it
+// writes anything, and an update whose script never came out is a failure,
+// not a completed update.
+TEST_F(Updater, DecompressionBombIsRefusedWithNothingWritten) {
+    ServeUpdate(BuiltFileBytes(L"bomb_lh5.lzh"));
+    UpdaterProcess updater(folder, L"/online");
+    MessageBoxInfo box = ExpectBox(updater, L"アップデートを展開できませんでした。",
+                                   L"アプデートエラー", true, {IDOK});
+    EXPECT_FALSE(folder.Exists(L"update\\1.21"));
+    AnswerAndWaitUntilGone(box, IDOK);
+    ExpectFailureEnd(updater);
 }

@@ -3,13 +3,13 @@
 // dialog, and a drive root.
 
 #include "drag_drop.h"
+#include "text_input.h"
 #include "use_fixture.h"
 
 #include <shlobj.h>
 #include <commctrl.h>
 
 #include <filesystem>
-#include <fstream>
 
 using namespace e2e;
 using namespace use;
@@ -18,27 +18,7 @@ namespace {
 
 class Registering : public UseTest {
 protected:
-    std::wstring makeFile(const std::wstring& relative) {
-        std::filesystem::path path(folder.PathOf(relative));
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << "x";
-        return path.wstring();
-    }
     std::vector<std::wstring> sections() const { return folder.IniSections(L"ShellData.ini"); }
-
-    // Types text into the focused control of the foreground window.
-    static void TypeText(const std::wstring& text) {
-        for (wchar_t character : text) {
-            INPUT input[2] = {};
-            for (INPUT& key : input) {
-                key.type = INPUT_KEYBOARD;
-                key.ki.wScan = character;
-                key.ki.dwFlags = KEYEVENTF_UNICODE;
-            }
-            input[1].ki.dwFlags |= KEYEVENTF_KEYUP;
-            SendInput(2, input, sizeof(INPUT));
-        }
-    }
 };
 
 struct RemovedAtEnd {
@@ -57,9 +37,9 @@ Button Registered(const std::wstring& name, const std::wstring& fileName,
 } // namespace
 
 TEST_F(Registering, DroppedFilesRegisterTheFirstAtTheDropPoint) {
-    std::wstring first = makeFile(L"drop\\archive.tar.gz");
-    std::wstring second = makeFile(L"drop\\second.txt");
-    std::wstring third = makeFile(L"drop\\third.txt");
+    std::wstring first = MakeFile(L"drop\\archive.tar.gz");
+    std::wstring second = MakeFile(L"drop\\second.txt");
+    std::wstring third = MakeFile(L"drop\\third.txt");
     StartWith(L"");
 
     DragResult drop = DragFilesOnto(CellCentre(2, 1), {first, second, third});
@@ -95,7 +75,7 @@ TEST_F(Registering, DriveRootTakesItsLetterOrLabelAndItsDriveType) {
 }
 
 TEST_F(Registering, OpenFileDialogRegistersTheTypedPath) {
-    std::wstring chosen = makeFile(L"pick\\chosen.file.txt");
+    std::wstring chosen = MakeFile(L"pick\\chosen.file.txt");
     StartWith(L"");
 
     OpenButtonMenu(3, 2);

@@ -1,6 +1,8 @@
 #include "use_fixture.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 using namespace e2e;
 
@@ -166,6 +168,13 @@ HWND UseTest::WaitForDialog() const {
         return dialog != nullptr;
     });
     return dialog;
+}
+
+std::wstring UseTest::MakeFile(const std::wstring& relative) const {
+    std::filesystem::path path(folder.PathOf(relative));
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << "x";
+    return path.wstring();
 }
 
 } // namespace use

@@ -58,6 +58,9 @@ protected:
     void ExpectStored(int page, int slot, const Button& expected) const;
     // The launcher's visible dialog (class #32770) other than a message box.
     HWND WaitForDialog() const;
+    // A file of one byte at `relative` in the install folder, its folders
+    // made; returns its full path.
+    std::wstring MakeFile(const std::wstring& relative) const;
 
     e2e::InstallFolder folder;
     e2e::Launcher launcher{folder};

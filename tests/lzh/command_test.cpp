@@ -145,6 +145,10 @@ TEST_F(CommandTest, ErrorsAndSwitchChecks) {
         {"e -aa " + Q(archive), unlha::kErrorInvalidValue},
         {"u -01 -jyn " + Q(archive) + " " + Q(Src()) + " a.txt", unlha::kErrorNotSupport},
         {"e -jyz " + Q(archive), unlha::kErrorCommandName},
+        {"e -jl " + Q(archive), unlha::kErrorInvalidValue},
+        {"e -jl1x " + Q(archive), unlha::kErrorInvalidValue},
+        {"e -jl0 " + Q(archive), unlha::kErrorNotSupport},
+        {"e -jl4194305 " + Q(archive), unlha::kErrorNotSupport},
         {"e", unlha::kErrorNotFindArcFile},
         {"e " + Q(archive), unlha::kErrorNotFindArcFile},
         // Without -jyn an archive is not created.

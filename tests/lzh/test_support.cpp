@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #endif
 
@@ -15,6 +17,18 @@ namespace lzhtest {
 
 std::filesystem::path FixtureDir() {
     return LZH_FIXTURE_DIR;
+}
+
+std::string BombArchive() {
+#ifdef _WIN32
+    // Under Wine the source tree's path means nothing: the build puts a copy
+    // beside the test program.
+    wchar_t program[MAX_PATH * 2] = {};
+    GetModuleFileNameW(nullptr, program, MAX_PATH * 2);
+    return ReadFile(std::filesystem::path(program).parent_path() / "bomb_lh5.lzh");
+#else
+    return ReadFile(FixtureDir() / "bomb_lh5.lzh");
+#endif
 }
 
 TempDir::TempDir() {
@@ -178,6 +192,34 @@ std::string Level0(const std::string& method, const std::string& path, const std
     }
     h[1] = static_cast<char>(sum);
     return h + packed;
+}
+
+std::string Level2Entry(const std::vector<std::string>& extensions, const std::string& data) {
+    std::string h(26, '\0');
+    std::memcpy(&h[2], "-lh0-", 5);
+    Put32(h, 7, static_cast<std::uint32_t>(data.size()));
+    Put32(h, 11, static_cast<std::uint32_t>(data.size()));
+    h[19] = 0x20;
+    h[20] = 2;
+    Put16(h, 21, Crc(data));
+    std::size_t sizeField = 24;
+    for (const std::string& extension : extensions) {
+        Put16(h, sizeField, static_cast<unsigned>(extension.size() + 2));
+        h += extension + std::string(2, '\0');
+        sizeField = h.size() - 2;
+    }
+    Put16(h, 0, static_cast<unsigned>(h.size()));
+    return h + data;
+}
+
+std::string NameExtension(const std::string& name) {
+    return std::string("\x01", 1) + name;
+}
+
+std::string Level2InCodePage(const std::string& name, std::uint32_t codePage) {
+    std::string page = std::string("\x46", 1) + std::string(4, '\0');
+    Put32(page, 1, codePage);
+    return Level2Entry({NameExtension(name), page}, "x");
 }
 
 int Shell(const std::string& command) {

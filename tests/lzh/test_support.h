@@ -85,6 +85,18 @@ std::uint16_t Crc(const std::string& s);
 std::string Level0(const std::string& method, const std::string& path, const std::string& packed,
                    const std::string& original);
 
+// A stored level-2 entry with the given extended headers (each its type byte
+// and body), `data` following.
+std::string Level2Entry(const std::vector<std::string>& extensions, const std::string& data);
+// The 0x01 extended header of a file name.
+std::string NameExtension(const std::string& name);
+// A level-2 entry of one byte named by `name` in the code page of a 0x46 header.
+std::string Level2InCodePage(const std::string& name, std::uint32_t codePage);
+
+// The 26 KB -lh5- archive whose one entry declares (and whose codes would
+// produce) 68.7 GB; made by fixtures/make_bomb.py.
+std::string BombArchive();
+
 // Runs a shell command; returns its exit status.
 int Shell(const std::string& command);
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -95,6 +96,12 @@ TEST(UnLhaCommandLines, MatchTheLibraryLinesByteForByte) {
         {"Melt into a quoted folder", false,
          [](clsUnLha& u) { return u.Melt(L"C:\\Program Files\\x\\1.21.lzh"); },
          "e -a2 -r2 -x1 -l1 -jycn -n1 -gp0 1.21.lzh \"C:\\Program Files\\x\\1.21\\\" "},
+        {"Melt with the updater's limit", false,
+         [](clsUnLha& u) {
+             u.ExtractLimitMiB = 1024;
+             return u.Melt(L"C:\\upd\\1.21.lzh");
+         },
+         "e -a2 -r2 -x1 -l1 -jycn -n1 -gp0 -jl1024 1.21.lzh C:\\upd\\1.21\\ "},
         {"Melt with progress shown omits the extra switches", true,
          [](clsUnLha& u) { return u.Melt(L"C:\\upd\\1.21.lzh"); },
          "e -a2 -r2 -x1 -l1 -jycn 1.21.lzh C:\\upd\\1.21\\ "},
@@ -252,6 +259,45 @@ TEST_F(RealDllTest, MeltRefusesUnsafeEntriesButExtractsTheRest) {
     EXPECT_EQ(ReadFile(root_ / "bad/good.txt"), "fine");
     EXPECT_FALSE(fs::exists(root_ / "evil.txt"));
     EXPECT_FALSE(fs::exists(dir_.path() / "evil.txt"));
+}
+
+// Names are judged as Windows sees them once they are decoded from their code
+// page: a lead byte that hides a ":", broken trail bytes and UTF-8, UTF-7
+// (which writes "../" and "NUL" in plain letters) and the superscript device
+// names are refused; the sound names beside them are extracted.
+TEST_F(RealDllTest, MeltJudgesNamesAsWindowsDecodesThem) {
+    WriteFile(root_ / "names.lzh",
+              Level0("-lh0-", "safe.txt\x81:evil", "x", "x") +
+                  Level0("-lh0-", "a\x81\x7F.txt", "x", "x") +
+                  Level2InCodePage("+AC4ALg-/+AC4ALg-/evil.txt", 65000) +
+                  Level2InCodePage("+AE4AVQBM-", 65000) + Level2InCodePage("COM\xC2\xB9", 65001) +
+                  Level2InCodePage("LPT\xC2\xB3.txt", 65001) +
+                  Level2InCodePage("\xC0\xAE\xC0\xAE/evil.txt", 65001) +
+                  Level0("-lh0-", "good.txt", "fine", "fine") +
+                  Level2InCodePage("\xE8\xA1\xA8\xE7\xA4\xBA.txt", 65001) + std::string(1, '\0'));
+    EXPECT_FALSE(unlha_.Melt((root_ / "names.lzh").wstring()));
+    std::vector<std::wstring> extracted;
+    for (const auto& item : fs::recursive_directory_iterator(root_ / "names"))
+        extracted.push_back(item.path().filename().wstring());
+    std::sort(extracted.begin(), extracted.end());
+    EXPECT_EQ(extracted, (std::vector<std::wstring>{L"good.txt", kJapaneseName}));
+    for (const auto& item : fs::recursive_directory_iterator(dir_.path())) {
+        const std::wstring name = item.path().filename().wstring();
+        EXPECT_TRUE(name == L"upd dir" || name == L"names.lzh" || name == L"names" ||
+                    name == L"good.txt" || name == kJapaneseName)
+            << item.path();
+    }
+}
+
+// 26 KB that decode to 68.7 GB: refused by the full check and by Melt, with
+// its default limit and the updater's, before anything is written.
+TEST_F(RealDllTest, BombIsRefusedBeforeAnythingIsWritten) {
+    WriteFile(root_ / "bomb.lzh", BombArchive());
+    EXPECT_FALSE(unlha_.IsLzhFile((root_ / "bomb.lzh").wstring(), 2));
+    EXPECT_FALSE(unlha_.Melt((root_ / "bomb.lzh").wstring()));
+    unlha_.ExtractLimitMiB = 1024;
+    EXPECT_FALSE(unlha_.Melt((root_ / "bomb.lzh").wstring()));
+    EXPECT_FALSE(fs::exists(root_ / "bomb"));
 }
 
 TEST_F(RealDllTest, PackExtractAndDeleteThroughTheDll) {

@@ -41,10 +41,58 @@ TEST(UpdateInformation, FieldWithoutEqualsIsItsOwnValue) {
     EXPECT_EQ(ScanUpdateInformation(L"ABC#VER1.5##").Version, L"VER1.5");
 }
 
-TEST(UpdateInformation, WithoutAnEmptyFieldTheLastFieldIsScannedWithItsPadding) {
+TEST(UpdateInformation, AFieldEndsAtTheFirstNul) {
     UpdateInformation info = ScanUpdateInformation(Padded(L"ABC#SRC=x#VER=1.21#CRC=1"));
     EXPECT_EQ(info.Version, L"1.21");
-    EXPECT_EQ(info.Crc, L"1" + std::wstring(64, L'\0'));
+    EXPECT_EQ(info.Crc, L"1") << "the padding is not part of the last field";
+    EXPECT_EQ(ScanUpdateInformation(std::wstring(L"ABC#VER=1.21\0##", 16)).Version, L"1.21");
+}
+
+// Only a list that ends with its empty field is update information; a cut
+// text would otherwise read its last field with whatever the cut left.
+TEST(UpdateInformation, ReadableOnlyWithTheClosingEmptyFieldAndAShortVersion) {
+    struct Case {
+        std::wstring text;
+        bool readable;
+    };
+    const Case cases[] = {
+        {L"ABC#VER=1.21#CRC=1##", true},
+        {L"ABC##", true},
+        {L"ABC#VER=1.21##VER=9##", true},
+        {L"ABC#VER=1.21#CRC=1", false},
+        {L"ABC#VER=1.21#CRC=1#", false}, // one "#" ends the field, not the list
+        {std::wstring(L"ABC#VER=1.21\0##", 16), false},
+        {L"ABC#VER=" + std::wstring(32, L'1') + L"##", true},
+        {L"ABC#VER=" + std::wstring(33, L'1') + L"##", false},
+        {L"ABC#VER=" + std::wstring(5000, L'9') + L"##", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text.substr(0, 40)));
+        EXPECT_EQ(IsReadableUpdateInformation(ScanUpdateInformation(Padded(c.text))), c.readable);
+    }
+}
+
+TEST(UpdateInformation, VersionsCompareNumberByNumber) {
+    struct Case {
+        const wchar_t* a;
+        const wchar_t* b;
+        int order;
+    };
+    const Case cases[] = {
+        {L"1.21", L"1.20", 1},
+        {L"1.9", L"1.10", -1},
+        {L"1.2", L"1.2.0", 0},
+        {L"01.2", L"1.02", 0},
+        {L"2", L"1.99", 1},
+        {L"1.0.1", L"1", 1},
+        {L"10.0", L"9.99", 1},
+        {L"1.10", L"1.10", 0},
+        {L"123456789012345678901234567890", L"123456789012345678901234567891", -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CompareVersionNumbers(c.a, c.b), c.order) << c.a << " vs " << c.b;
+        EXPECT_EQ(CompareVersionNumbers(c.b, c.a), -c.order) << c.b << " vs " << c.a;
+    }
 }
 
 TEST(UpdateInformation, TheFirstFieldTakesPartInTheNameTest) {

@@ -1,5 +1,6 @@
 #include "desktop.h"
 
+#include <cstdlib>
 #include <thread>
 
 namespace e2e {
@@ -76,17 +77,11 @@ BOOL CALLBACK CollectChild(HWND window, LPARAM list) {
     return TRUE;
 }
 
-std::vector<HWND> Children(HWND parent) {
-    std::vector<HWND> children;
-    EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&children));
-    return children;
-}
-
 MessageBoxInfo ReadMessageBox(HWND box) {
     MessageBoxInfo info;
     info.window = box;
     info.title = WindowText(box);
-    for (HWND child : Children(box)) {
+    for (HWND child : ChildWindows(box)) {
         if (!IsWindowVisible(child))
             continue;
         int id = GetDlgCtrlID(child);
@@ -102,6 +97,18 @@ MessageBoxInfo ReadMessageBox(HWND box) {
     return info;
 }
 } // namespace
+
+std::vector<HWND> ChildWindows(HWND parent) {
+    std::vector<HWND> children;
+    EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&children));
+    return children;
+}
+
+POINT CentreOf(HWND window) {
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
 
 std::vector<HWND> TopLevelWindows(DWORD processId, const wchar_t* className) {
     EnumState state{processId, className, {}};
@@ -202,6 +209,15 @@ void TypeKey(WORD key) {
 
 void MoveMouseTo(POINT screenPoint) {
     Send({MouseInput(screenPoint, 0)});
+}
+
+bool MoveMouseAndWait(POINT screenPoint) {
+    MoveMouseTo(screenPoint);
+    return WaitUntil([&] {
+        POINT pointer = {};
+        GetCursorPos(&pointer);
+        return std::abs(pointer.x - screenPoint.x) <= 1 && std::abs(pointer.y - screenPoint.y) <= 1;
+    });
 }
 
 void PressMouse(bool down, bool rightButton) {

@@ -29,6 +29,10 @@ bool IsAbove(HWND upper, HWND lower);
 
 // Top-level windows (visible or not) of a process, optionally of one class.
 std::vector<HWND> TopLevelWindows(DWORD processId, const wchar_t* className = nullptr);
+// All descendants of a window, however deep they lie.
+std::vector<HWND> ChildWindows(HWND parent);
+// The screen point at the centre of a window's rectangle, frame included.
+POINT CentreOf(HWND window);
 
 struct MessageBoxInfo {
     HWND window = nullptr;
@@ -58,6 +62,11 @@ std::vector<MenuItemInfo> ReadPopupMenu(HWND menuWindow);
 void PressKeys(const std::vector<WORD>& keys); // presses in order, releases in reverse
 void TypeKey(WORD key);
 void MoveMouseTo(POINT screenPoint);
+// Moves the pointer and waits until it is there, so that a press or release
+// sent next happens at the new place. Absolute input is given in 1/65536 of
+// the screen, so the pointer may end one pixel beside the point asked for.
+// False when it did not arrive in time.
+bool MoveMouseAndWait(POINT screenPoint);
 // Presses or releases a mouse button where the pointer is.
 void PressMouse(bool down, bool rightButton = false);
 void Click(POINT screenPoint, bool rightButton = false);

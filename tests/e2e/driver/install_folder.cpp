@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace e2e {
 
@@ -18,9 +19,33 @@ std::wstring TestProgramFolder() {
     return folder.substr(0, folder.find_last_of(L"\\/"));
 }
 
-std::string ToAnsiBytes(const std::wstring& text) { return ToAnsi(text); }
+std::string ToAnsiBytes(const std::wstring& text) {
+    return ToAnsi(text);
+}
 
-std::wstring FromAnsiBytes(const std::string& bytes) { return FromAnsi(bytes); }
+std::wstring FromAnsiBytes(const std::string& bytes) {
+    return FromAnsi(bytes);
+}
+
+bool FileExists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string ReadFileBytes(const std::wstring& path) {
+    std::ifstream file(std::filesystem::path(path), std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+void RemoveTree(const std::wstring& path) {
+    std::wstring from = path + L'\0';
+    SHFILEOPSTRUCTW operation = {};
+    operation.wFunc = FO_DELETE;
+    operation.pFrom = from.c_str();
+    operation.fFlags = FOF_NO_UI;
+    SHFileOperationW(&operation);
+}
 
 namespace {
 std::wstring NewFolderPath() {
@@ -31,15 +56,6 @@ std::wstring NewFolderPath() {
     CreateDirectoryW(root.c_str(), nullptr);
     return root + L"\\run" + std::to_wstring(GetCurrentProcessId()) + L"-" +
            std::to_wstring(++counter);
-}
-
-void RemoveTree(const std::wstring& path) {
-    std::wstring from = path + L'\0';
-    SHFILEOPSTRUCTW operation = {};
-    operation.wFunc = FO_DELETE;
-    operation.pFrom = from.c_str();
-    operation.fFlags = FOF_NO_UI;
-    SHFileOperationW(&operation);
 }
 
 std::wstring WithCrLf(const std::wstring& text) {
@@ -59,6 +75,14 @@ InstallFolder::InstallFolder() : path_(NewFolderPath()) {
     CreateDirectoryW(PathOf(L"Cache").c_str(), nullptr);
     CreateDirectoryW(PathOf(L"update").c_str(), nullptr);
     AddBuiltFile(L"Kobachi.exe");
+}
+
+InstallFolder::InstallFolder(std::wstring path) : path_(std::move(path)) {
+    if (path_.empty()) {
+        path_ = NewFolderPath();
+        RemoveTree(path_);
+    }
+    CreateDirectoryW(path_.c_str(), nullptr);
 }
 
 InstallFolder::~InstallFolder() {
@@ -81,14 +105,11 @@ void InstallFolder::WriteBytes(const std::wstring& relative, const std::string& 
 }
 
 bool InstallFolder::Exists(const std::wstring& relative) const {
-    return GetFileAttributesW(PathOf(relative).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return FileExists(PathOf(relative));
 }
 
 std::string InstallFolder::ReadBytes(const std::wstring& relative) const {
-    std::ifstream file(std::filesystem::path(PathOf(relative)), std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
+    return ReadFileBytes(PathOf(relative));
 }
 
 std::wstring InstallFolder::ReadText(const std::wstring& relative) const {

@@ -12,6 +12,10 @@ namespace e2e {
 class InstallFolder {
 public:
     InstallFolder();
+    // A folder that the test fills itself (an unpacked archive, an installed
+    // copy): nothing is copied into it. An empty path makes a fresh empty one.
+    // Removed at the end like the others.
+    explicit InstallFolder(std::wstring path);
     ~InstallFolder();
     InstallFolder(const InstallFolder&) = delete;
     InstallFolder& operator=(const InstallFolder&) = delete;
@@ -45,5 +49,12 @@ private:
 std::wstring TestProgramFolder();
 std::string ToAnsiBytes(const std::wstring& text);
 std::wstring FromAnsiBytes(const std::string& bytes);
+
+// Files anywhere on disk, by their full paths.
+bool FileExists(const std::wstring& path);
+// Every byte of a file; empty when it cannot be read.
+std::string ReadFileBytes(const std::wstring& path);
+// Removes a file or a folder with all it holds, as the shell deletes them.
+void RemoveTree(const std::wstring& path);
 
 } // namespace e2e

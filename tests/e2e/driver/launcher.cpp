@@ -61,6 +61,13 @@ bool Launcher::WaitForExit(Duration timeout) const {
     return WaitUntil([&] { return !IsRunning(); }, timeout);
 }
 
+DWORD Launcher::ExitCode() const {
+    DWORD code = STILL_ACTIVE;
+    if (processInfo_.hProcess)
+        GetExitCodeProcess(processInfo_.hProcess, &code);
+    return code;
+}
+
 HWND Launcher::MainWindow(Duration timeout) {
     if (mainWindow_ && IsWindow(mainWindow_))
         return mainWindow_;

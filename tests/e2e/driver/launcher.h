@@ -31,6 +31,8 @@ public:
     DWORD ProcessId() const { return processInfo_.dwProcessId; }
     bool IsRunning() const;
     bool WaitForExit(Duration timeout = DefaultTimeout) const;
+    // The exit code of a process that has ended; STILL_ACTIVE while it runs.
+    DWORD ExitCode() const;
 
     // The main window, once the program has created it.
     HWND MainWindow(Duration timeout = DefaultTimeout);

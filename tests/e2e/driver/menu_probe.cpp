@@ -1,7 +1,7 @@
 #include "menu_probe.h"
 
-#include "install_folder.h"
 #include "probe.h"
+#include "probe_request.h"
 
 #include <sstream>
 
@@ -35,32 +35,8 @@ std::vector<ProbedMenuItem> ParseReport(const std::wstring& report) {
 } // namespace
 
 std::vector<ProbedMenuItem> ProbeMenu(HWND programWindow, HMENU menu) {
-    static HMODULE probe = LoadLibraryW((TestProgramFolder() + L"\\kobachi_probe.dll").c_str());
-    auto hookProc = reinterpret_cast<HOOKPROC>(
-        reinterpret_cast<void*>(GetProcAddress(probe, "ProbeCallWndProc")));
-    if (!probe || !hookProc)
-        return {};
-
-    wchar_t name[64];
-    ProbeMemoryName(GetCurrentProcessId(), name, std::size(name));
-    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                        KOBACHI_PROBE_BUFFER_SIZE, name);
-    auto* view = static_cast<wchar_t*>(
-        MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, KOBACHI_PROBE_BUFFER_SIZE));
-    view[0] = L'\0';
-
-    DWORD thread = GetWindowThreadProcessId(programWindow, nullptr);
-    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, hookProc, probe, thread);
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(programWindow, RegisterWindowMessageW(KOBACHI_PROBE_MESSAGE),
-                        reinterpret_cast<WPARAM>(menu), static_cast<LPARAM>(GetCurrentProcessId()),
-                        SMTO_ABORTIFHUNG, 5000, &ignored);
-    UnhookWindowsHookEx(hook);
-
-    std::wstring report(view);
-    UnmapViewOfFile(view);
-    CloseHandle(mapping);
-    return ParseReport(report);
+    return ParseReport(AskProbe(programWindow, KOBACHI_PROBE_MENU_HOOK, KOBACHI_PROBE_MESSAGE,
+                                reinterpret_cast<WPARAM>(menu)));
 }
 
 std::vector<ProbedMenuItem> ProbeOpenMenu(HWND programWindow) {

@@ -50,4 +50,14 @@ bool ScreenCapture::Contains(COLORREF colour, int tolerance) const {
     return Count(colour, tolerance) > 0;
 }
 
+bool SamePixels(const ScreenCapture& a, const ScreenCapture& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.At(x, y) != b.At(x, y))
+                return false;
+    return true;
+}
+
 } // namespace e2e

@@ -26,4 +26,7 @@ private:
     std::vector<uint32_t> pixels_; // top-down, 0x00RRGGBB
 };
 
+// Whether two captures are of one size and agree in every pixel.
+bool SamePixels(const ScreenCapture& a, const ScreenCapture& b);
+
 } // namespace e2e

@@ -5,6 +5,7 @@
 // sub-menu.
 
 #include "probe.h"
+#include "report.h"
 
 #include <string>
 
@@ -36,23 +37,6 @@ std::wstring DescribeMenu(HMENU menu) {
     return text;
 }
 
-void Report(DWORD driverProcessId, const std::wstring& text) {
-    wchar_t name[64];
-    ProbeMemoryName(driverProcessId, name, std::size(name));
-    HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, name);
-    if (!mapping)
-        return;
-    void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, KOBACHI_PROBE_BUFFER_SIZE);
-    if (view) {
-        size_t bytes = std::min((text.size() + 1) * sizeof(wchar_t),
-                                static_cast<size_t>(KOBACHI_PROBE_BUFFER_SIZE));
-        memcpy(view, text.c_str(), bytes);
-        static_cast<wchar_t*>(view)[KOBACHI_PROBE_BUFFER_SIZE / sizeof(wchar_t) - 1] = L'\0';
-        UnmapViewOfFile(view);
-    }
-    CloseHandle(mapping);
-}
-
 } // namespace
 
 extern "C" LRESULT CALLBACK ProbeCallWndProc(int code, WPARAM wParam, LPARAM lParam) {
@@ -60,8 +44,8 @@ extern "C" LRESULT CALLBACK ProbeCallWndProc(int code, WPARAM wParam, LPARAM lPa
     if (code == HC_ACTION) {
         const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
         if (call->message == probeMessage)
-            Report(static_cast<DWORD>(call->lParam),
-                   DescribeMenu(reinterpret_cast<HMENU>(call->wParam)));
+            ReportToDriver(static_cast<DWORD>(call->lParam),
+                           DescribeMenu(reinterpret_cast<HMENU>(call->wParam)));
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }

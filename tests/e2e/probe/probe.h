@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#define KOBACHI_PROBE_MENU_HOOK "ProbeCallWndProc"
 #define KOBACHI_PROBE_MESSAGE L"KobachiProbe.ReadMenu"
 #define KOBACHI_PROBE_BUFFER_SIZE 65536
 

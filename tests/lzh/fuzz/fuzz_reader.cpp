@@ -8,6 +8,7 @@
 #include "lzh/archive_reader.h"
 #include "lzh/sjis.h"
 #include "name_rules.h"
+#include "platform.h"
 
 namespace {
 
@@ -34,7 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lzh::Entry entry;
     for (int i = 0; i < 64 && reader.Next(entry) == lzh::Status::Ok; ++i) {
         const bool multibyte = entry.codePage != 65001;
-        unlha::CheckEntryPath(entry.path, multibyte);
+        if (const auto name = unlha::platform::DecodeArchiveName(entry.path, entry.codePage)) {
+            unlha::CheckEntryPath(*name);
+        }
         unlha::WildcardMatch("*.t?t", entry.path, multibyte);
         lzh::SplitPath(entry.path);
         BoundedSink sink;

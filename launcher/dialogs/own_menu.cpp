@@ -1,0 +1,562 @@
+#include "own_menu.h"
+
+#include "device_context.h"
+#include "graphic_utility.h"
+#include "own_menu_rules.h"
+#include "scoped_handle.h"
+#include "window_base.h"
+
+#include <commctrl.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace OwnMenu {
+
+namespace {
+
+using OwnMenuRules::Edge;
+
+struct ImageListTraits {
+    static HIMAGELIST Invalid() { return nullptr; }
+    static void Free(HIMAGELIST list) { ImageList_Destroy(list); }
+};
+using ScopedImageList = ScopedHandle<HIMAGELIST, ImageListTraits>;
+
+constexpr COLORREF SystemColour(int index) {
+    return clsGraphicUtility::SystemColourFlag | static_cast<COLORREF>(index);
+}
+
+// One item of one of the window's pop-ups; the item's data value is the
+// index of its record.
+struct ItemRecord {
+    int popup = 0;
+    bool separator = false;
+    std::wstring caption; // the item's text; "-" for a separator
+    int height = 0;       // as last measured
+    int image = -1;       // index in the image stores, -1 for none
+};
+
+struct PopupRecord {
+    HMENU menu = nullptr;
+    std::vector<int> items; // item record indexes by position
+    bool needsRendering = false;
+    BannerKind bannerKind = NoBanner;
+    clsDeviceContext bannerImage; // made again whenever the menu was measured
+    ScopedFont bannerFont;        // made by SetMenuSidebar
+    COLORREF topColour = 0;
+    COLORREF bottomColour = SystemColour(COLOR_ACTIVECAPTION);
+    int bannerWidth = 0;
+    int menuHeight = 0; // the measured heights of the items together
+    COLORREF textColour = SystemColour(COLOR_CAPTIONTEXT);
+    std::wstring bannerText;
+};
+
+struct WindowRecord {
+    HWND window = nullptr;
+    WNDPROC previous = nullptr;
+    ScopedFont menuFont;
+    int imageWidth = 16;
+    int imageHeight = 16;
+    ScopedImageList images;
+    ScopedImageList invertedImages; // the same pictures with their colours inverted
+    std::vector<PopupRecord> popups;
+    std::vector<ItemRecord> items;
+    clsGraphicUtility GU;
+};
+
+struct ModuleState {
+    std::vector<std::unique_ptr<WindowRecord>> windows;
+    int currentWindow = -1;
+    int currentPopup = -1;
+    COLORREF maskColour = SystemColour(COLOR_MENU);
+    Edge edge;
+};
+
+ModuleState& State() {
+    static ModuleState state;
+    return state;
+}
+
+int FindWindowRecord(HWND window) {
+    auto& windows = State().windows;
+    for (size_t i = 0; i < windows.size(); ++i)
+        if (windows[i]->window == window)
+            return static_cast<int>(i);
+    return -1;
+}
+
+WindowRecord* CurrentWindow() {
+    ModuleState& state = State();
+    if (state.currentWindow < 0 || state.currentWindow >= static_cast<int>(state.windows.size()))
+        return nullptr;
+    return state.windows[static_cast<size_t>(state.currentWindow)].get();
+}
+
+PopupRecord* CurrentPopup() {
+    WindowRecord* window = CurrentWindow();
+    int popup = State().currentPopup;
+    if (!window || popup < 0 || popup >= static_cast<int>(window->popups.size()))
+        return nullptr;
+    return &window->popups[static_cast<size_t>(popup)];
+}
+
+COLORREF Resolved(clsGraphicUtility& gu, COLORREF colour) {
+    return (colour & clsGraphicUtility::SystemColourFlag) ? gu.GetSysColor(colour) : colour;
+}
+
+NONCLIENTMETRICSW SystemFonts() {
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    return metrics;
+}
+
+// The caption's size as DrawText measures it on `dc` in its current font; an
+// "&" counts as a character.
+SIZE MeasureText(HDC dc, const std::wstring& text) {
+    UINT format = DT_CALCRECT | DT_NOPREFIX;
+    if (text.find_first_of(L"\r\n") == std::wstring::npos)
+        format |= DT_SINGLELINE;
+    RECT bounds = {};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, format);
+    return {bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
+SIZE MeasureInFont(HFONT font, const std::wstring& text) {
+    HDC screen = ScreenSurface();
+    ScopedSelect selected(screen, font);
+    return MeasureText(screen, text);
+}
+
+std::wstring MenuItemText(HMENU menu, int position) {
+    wchar_t text[256] = {};
+    GetMenuStringW(menu, static_cast<UINT>(position), text, static_cast<int>(std::size(text)),
+                   MF_BYPOSITION);
+    return text;
+}
+
+// The index of the item record at `position` of `popup`, found through the
+// item's data value; -1 when the item is none of ours.
+int ItemRecordAt(const WindowRecord& window, int popup, int position) {
+    MENUITEMINFOW info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_DATA;
+    if (!GetMenuItemInfoW(window.popups[static_cast<size_t>(popup)].menu,
+                          static_cast<UINT>(position), TRUE, &info) ||
+        !(info.fType & MFT_OWNERDRAW) || info.dwItemData >= window.items.size())
+        return -1;
+    int index = static_cast<int>(info.dwItemData);
+    return window.items[static_cast<size_t>(index)].popup == popup ? index : -1;
+}
+
+void MakeOwnerDrawn(WindowRecord& window, HMENU menu) {
+    const int popup = static_cast<int>(window.popups.size());
+    PopupRecord record;
+    record.menu = menu;
+    record.topColour = window.GU.GetSysColor(SystemColour(COLOR_GRADIENTACTIVECAPTION));
+    record.bannerWidth = GetSystemMetrics(SM_CYCAPTION);
+    window.popups.push_back(std::move(record));
+
+    std::vector<HMENU> children;
+    const int count = GetMenuItemCount(menu);
+    for (int position = 0; position < count; ++position) {
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_SUBMENU;
+        GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info);
+        ItemRecord item;
+        item.popup = popup;
+        item.separator = (info.fType & MFT_SEPARATOR) != 0;
+        item.caption = item.separator ? L"-" : MenuItemText(menu, position);
+        const size_t index = window.items.size();
+        window.items.push_back(std::move(item));
+        window.popups[static_cast<size_t>(popup)].items.push_back(static_cast<int>(index));
+
+        // The item keeps its identifier, state and text: the text serves the
+        // access keys and anyone reading the menu.
+        MENUITEMINFOW change = {};
+        change.cbSize = sizeof change;
+        change.fMask = MIIM_FTYPE | MIIM_DATA;
+        change.fType = info.fType | MFT_OWNERDRAW;
+        change.dwItemData = index;
+        SetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &change);
+        if (info.hSubMenu)
+            children.push_back(info.hSubMenu);
+    }
+    for (HMENU child : children)
+        MakeOwnerDrawn(window, child);
+}
+
+// A copy of `picture` with the pixels of the mask colour black, and the mask
+// that is set exactly there; `invert` complements every other pixel.
+ScopedIcon IconFromPicture(HBITMAP picture, COLORREF mask, bool invert) {
+    BITMAP info = {};
+    if (!picture || GetObjectW(picture, sizeof info, &info) == 0 || info.bmWidth <= 0)
+        return ScopedIcon();
+    const int width = info.bmWidth;
+    const int height = std::abs(info.bmHeight);
+    HDC screen = ScreenSurface();
+    ScopedBitmap maskBitmap(CreateBitmap(width, height, 1, 1, nullptr));
+    ScopedBitmap colourBitmap(CreateCompatibleBitmap(screen, width, height));
+    {
+        ScopedMemoryDc source(CreateCompatibleDC(screen));
+        ScopedMemoryDc maskDc(CreateCompatibleDC(screen));
+        ScopedMemoryDc colourDc(CreateCompatibleDC(screen));
+        ScopedSelect sourcePicture(source.Get(), picture);
+        ScopedSelect maskSelected(maskDc.Get(), maskBitmap.Get());
+        ScopedSelect colourSelected(colourDc.Get(), colourBitmap.Get());
+        // Pixels of the source's background colour become 1 in a one-bit copy.
+        SetBkColor(source.Get(), mask);
+        BitBlt(maskDc.Get(), 0, 0, width, height, source.Get(), 0, 0, SRCCOPY);
+        BitBlt(colourDc.Get(), 0, 0, width, height, source.Get(), 0, 0,
+               invert ? NOTSRCCOPY : SRCCOPY);
+        // The mask's 1 turns into the background colour (black) here, its 0
+        // into the text colour (white): AND clears the transparent pixels.
+        SetTextColor(colourDc.Get(), RGB(255, 255, 255));
+        SetBkColor(colourDc.Get(), RGB(0, 0, 0));
+        BitBlt(colourDc.Get(), 0, 0, width, height, maskDc.Get(), 0, 0, SRCAND);
+    }
+    ICONINFO icon = {};
+    icon.fIcon = TRUE;
+    icon.hbmMask = maskBitmap.Get();
+    icon.hbmColor = colourBitmap.Get();
+    return ScopedIcon(CreateIconIndirect(&icon));
+}
+
+void RenderBanner(WindowRecord& window, PopupRecord& popup, HDC menuSurface) {
+    popup.needsRendering = false;
+    if (popup.bannerKind != LeftBanner || popup.menuHeight <= 0 || popup.bannerWidth <= 0)
+        return;
+    clsGraphicUtility& gu = window.GU;
+    clsDeviceContext& image = popup.bannerImage;
+    image.Create(menuSurface, popup.bannerWidth, popup.menuHeight);
+    const COLORREF top = Resolved(gu, popup.topColour);
+    const COLORREF bottom = Resolved(gu, popup.bottomColour);
+    for (int row = 0; row < popup.menuHeight; ++row)
+        gu.FillRect(image.hDC, 0, row, popup.bannerWidth, 1,
+                    OwnMenuRules::BannerRowColour(top, bottom, row, popup.menuHeight));
+
+    ScopedSelect font(image.hDC, popup.bannerFont.Get());
+    SetBkMode(image.hDC, TRANSPARENT);
+    gu.SetTextColor(image.hDC, Resolved(gu, popup.textColour));
+    gu.SetTextAlign(image.hDC, TA_BOTTOM);
+    const int textHeight = MeasureText(image.hDC, popup.bannerText).cy;
+    const auto origin =
+        OwnMenuRules::BannerTextOrigin(popup.bannerWidth, textHeight, popup.menuHeight);
+    gu.TextOut(image.hDC, origin.x, origin.y, popup.bannerText);
+}
+
+// How far down the menu's items the item starts: the heights of the items
+// above it. The banner's slice is taken from there, wherever the menu puts
+// its items inside its window.
+int OffsetInMenu(const WindowRecord& window, const PopupRecord& popup, int item) {
+    int offset = 0;
+    for (int above : popup.items) {
+        if (above == item)
+            break;
+        offset += window.items[static_cast<size_t>(above)].height;
+    }
+    return offset;
+}
+
+void DrawPicture(const WindowRecord& window, HDC dc, const ItemRecord& item, int left, int top,
+                 int bottom, bool selected, bool greyed) {
+    if (item.image < 0)
+        return;
+    const auto at =
+        OwnMenuRules::PicturePosition(left, top, bottom, window.imageHeight, State().edge);
+    HIMAGELIST list = selected && !greyed ? window.invertedImages.Get() : window.images.Get();
+    ScopedIcon icon(ImageList_GetIcon(list, item.image, ILD_NORMAL));
+    UINT state = DSS_NORMAL;
+    HBRUSH brush = nullptr;
+    if (greyed && selected) {
+        state = DSS_MONO;
+        brush = GetSysColorBrush(COLOR_GRAYTEXT); // the system's own: not freed
+    } else if (greyed) {
+        state = DSS_DISABLED;
+    }
+    DrawStateW(dc, brush, nullptr, reinterpret_cast<LPARAM>(icon.Get()), 0, at.x, at.y,
+               window.imageWidth, window.imageHeight, DST_ICON | state);
+}
+
+void DrawCaption(const WindowRecord& window, HDC dc, const ItemRecord& item, int left, int top,
+                 int bottom, bool selected, bool greyed) {
+    ScopedSelect font(dc, window.menuFont.Get());
+    const int textHeight = MeasureText(dc, item.caption).cy;
+    const auto at = OwnMenuRules::CaptionPosition(left, top, bottom, window.imageWidth, textHeight,
+                                                  State().edge);
+    UINT state = greyed && !selected ? DSS_DISABLED : DSS_NORMAL;
+    DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(item.caption.c_str()),
+               static_cast<WPARAM>(item.caption.size()), at.x, at.y, 0, 0, DST_PREFIXTEXT | state);
+}
+
+void DrawSeparator(WindowRecord& window, HDC dc, const RECT& area) {
+    window.GU.FillRect(dc, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                       window.GU.GetSysColor(SystemColour(COLOR_MENU)));
+    RECT line = {area.left, OwnMenuRules::SeparatorLineTop(area.top, area.bottom), area.right,
+                 area.bottom};
+    DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
+}
+
+ItemRecord* ItemOf(WindowRecord& window, ULONG_PTR data) {
+    return data < window.items.size() ? &window.items[data] : nullptr;
+}
+
+bool MeasureItem(WindowRecord& window, MEASUREITEMSTRUCT& request) {
+    ItemRecord* item = request.CtlType == ODT_MENU ? ItemOf(window, request.itemData) : nullptr;
+    if (!item)
+        return false;
+    PopupRecord& popup = window.popups[static_cast<size_t>(item->popup)];
+    const Edge edge = State().edge;
+    const SIZE text = MeasureInFont(window.menuFont.Get(), item->caption);
+    const int banner = popup.bannerKind == LeftBanner ? popup.bannerWidth : 0;
+    request.itemWidth =
+        static_cast<UINT>(OwnMenuRules::ItemWidth(window.imageWidth, text.cx, edge, banner));
+    const int height = item->separator
+                           ? OwnMenuRules::SeparatorHeight(edge)
+                           : OwnMenuRules::ItemHeight(window.imageHeight, text.cy, edge);
+    request.itemHeight = static_cast<UINT>(height);
+    popup.menuHeight += height - item->height;
+    item->height = height;
+    popup.needsRendering = true;
+    return true;
+}
+
+bool DrawItem(WindowRecord& window, const DRAWITEMSTRUCT& request) {
+    ItemRecord* item = request.CtlType == ODT_MENU ? ItemOf(window, request.itemData) : nullptr;
+    if (!item)
+        return false;
+    const int itemIndex = static_cast<int>(request.itemData);
+    PopupRecord& popup = window.popups[static_cast<size_t>(item->popup)];
+    clsGraphicUtility& gu = window.GU;
+    HDC dc = request.hDC;
+    const int previousMode = SetBkMode(dc, TRANSPARENT);
+    const COLORREF previousText = GetTextColor(dc);
+
+    if (popup.needsRendering)
+        RenderBanner(window, popup, dc);
+    RECT area = request.rcItem;
+    const int height = area.bottom - area.top;
+    if (popup.bannerKind == LeftBanner) {
+        if (popup.bannerImage.hDC)
+            gu.BitBlt(dc, area.left, area.top, popup.bannerWidth, height, popup.bannerImage.hDC, 0,
+                      OffsetInMenu(window, popup, itemIndex), SRCCOPY);
+        area.left += popup.bannerWidth;
+    }
+
+    if (item->separator) {
+        DrawSeparator(window, dc, area);
+    } else {
+        const bool selected = (request.itemState & ODS_SELECTED) != 0;
+        const bool greyed = (request.itemState & (ODS_GRAYED | ODS_DISABLED)) != 0;
+        gu.FillRect(dc, area.left, area.top, area.right - area.left, height,
+                    gu.GetSysColor(SystemColour(selected ? COLOR_HIGHLIGHT : COLOR_MENU)));
+        int text = COLOR_MENUTEXT;
+        if (selected)
+            text = greyed ? COLOR_GRAYTEXT : COLOR_HIGHLIGHTTEXT;
+        gu.SetTextColor(dc, gu.GetSysColor(SystemColour(text)));
+        DrawPicture(window, dc, *item, area.left, area.top, area.bottom, selected, greyed);
+        DrawCaption(window, dc, *item, area.left, area.top, area.bottom, selected, greyed);
+    }
+
+    SetBkMode(dc, previousMode);
+    gu.SetTextColor(dc, previousText);
+    return true;
+}
+
+// The system finds an item by the access key in its text; where it leaves
+// that to the owner of owner-drawn items, the captions kept here answer.
+LRESULT MenuChar(const WindowRecord& window, wchar_t typed, HMENU menu) {
+    for (const PopupRecord& popup : window.popups) {
+        if (popup.menu != menu)
+            continue;
+        for (size_t position = 0; position < popup.items.size(); ++position) {
+            const ItemRecord& item = window.items[static_cast<size_t>(popup.items[position])];
+            if (!item.separator && OwnMenuRules::ChoosesCaption(item.caption, typed))
+                return MAKELRESULT(position, MNC_EXECUTE);
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+void StartOwnMenu() {
+    ModuleState& state = State();
+    std::vector<HWND> attached;
+    for (const auto& window : state.windows)
+        attached.push_back(window->window);
+    for (HWND window : attached)
+        DetachOwnMenu(window);
+    state.currentWindow = -1;
+    state.currentPopup = -1;
+    state.maskColour = SystemColour(COLOR_MENU);
+    state.edge = {GetSystemMetrics(SM_CXEDGE), GetSystemMetrics(SM_CYEDGE)};
+}
+
+int AttachOwnMenu(HWND window, int imageWidth, int imageHeight) {
+    ModuleState& state = State();
+    if (int index = FindWindowRecord(window); index >= 0) {
+        state.currentWindow = index;
+        return index;
+    }
+    HMENU bar = GetMenu(window);
+    if (!bar)
+        return -1;
+
+    auto record = std::make_unique<WindowRecord>();
+    record->window = window;
+    LOGFONTW menuFont = SystemFonts().lfMenuFont;
+    record->menuFont.Reset(CreateFontIndirectW(&menuFont));
+    record->imageWidth = imageWidth;
+    record->imageHeight = imageHeight;
+    record->images.Reset(ImageList_Create(imageWidth, imageHeight, ILC_COLORDDB | ILC_MASK, 0, 4));
+    record->invertedImages.Reset(
+        ImageList_Create(imageWidth, imageHeight, ILC_COLORDDB | ILC_MASK, 0, 4));
+    record->GU.InitGU(ScreenSurface());
+    const int count = GetMenuItemCount(bar);
+    for (int position = 0; position < count; ++position)
+        if (HMENU popup = GetSubMenu(bar, position))
+            MakeOwnerDrawn(*record, popup);
+    record->previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OwnMenuWndProc)));
+
+    state.windows.push_back(std::move(record));
+    state.currentWindow = static_cast<int>(state.windows.size()) - 1;
+    state.currentPopup = -1;
+    return 0;
+}
+
+bool SelectOwnMenu(HWND window, int barPosition, std::span<const int> path) {
+    const int windowIndex = FindWindowRecord(window);
+    if (windowIndex < 0)
+        return false;
+    HMENU menu = GetSubMenu(GetMenu(window), barPosition);
+    for (int position : path)
+        menu = menu ? GetSubMenu(menu, position) : nullptr;
+    if (!menu)
+        return false;
+    const auto& popups = State().windows[static_cast<size_t>(windowIndex)]->popups;
+    for (size_t i = 0; i < popups.size(); ++i) {
+        if (popups[i].menu == menu) {
+            State().currentWindow = windowIndex;
+            State().currentPopup = static_cast<int>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+COLORREF SetMaskColor(COLORREF colour) {
+    return std::exchange(State().maskColour, colour);
+}
+
+int SetItemImage(int position, HBITMAP picture) {
+    WindowRecord* window = CurrentWindow();
+    if (!window || !CurrentPopup())
+        return -1;
+    const int index = ItemRecordAt(*window, State().currentPopup, position);
+    if (index < 0)
+        return -1;
+    ItemRecord& item = window->items[static_cast<size_t>(index)];
+    const COLORREF mask = Resolved(window->GU, State().maskColour);
+    ScopedIcon icon = IconFromPicture(picture, mask, false);
+    ScopedIcon inverted = IconFromPicture(picture, mask, true);
+    if (!icon || !inverted)
+        return -1; // no picture (a resource that did not load): drawn without one
+    // -1 adds a new picture; both stores keep the same indexes.
+    const int replaced = item.image;
+    item.image = ImageList_ReplaceIcon(window->images.Get(), replaced, icon.Get());
+    ImageList_ReplaceIcon(window->invertedImages.Get(), replaced, inverted.Get());
+    window->popups[static_cast<size_t>(item.popup)].needsRendering = true;
+    return index;
+}
+
+void SetMenuSidebar(BannerKind kind, const std::wstring& text, const FontDescription& font) {
+    PopupRecord* popup = CurrentPopup();
+    if (!popup)
+        return;
+    popup->needsRendering = true;
+    popup->bannerKind = kind;
+
+    LOGFONTW description = {};
+    description.lfHeight = -static_cast<LONG>(std::lround(font.Size * 96 / 72));
+    description.lfWeight = font.Weight;
+    description.lfItalic = font.Italic;
+    description.lfUnderline = font.Underline;
+    description.lfStrikeOut = font.StrikeOut;
+    description.lfCharSet = font.Charset;
+    description.lfEscapement = 900;
+    description.lfOrientation = 900;
+    lstrcpynW(description.lfFaceName, font.Name.c_str(), LF_FACESIZE);
+    popup->bannerFont.Reset(CreateFontIndirectW(&description));
+
+    popup->bannerText = text;
+    {
+        // Measured in the default font of a fresh screen surface.
+        ScopedWindowDc screen(nullptr);
+        popup->bannerWidth =
+            OwnMenuRules::BannerWidth(MeasureText(screen.Get(), text).cy, State().edge);
+    }
+
+    // Setting the items again makes the system measure them again.
+    const int count = GetMenuItemCount(popup->menu);
+    for (int position = 0; position < count; ++position) {
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_DATA;
+        if (GetMenuItemInfoW(popup->menu, static_cast<UINT>(position), TRUE, &info))
+            SetMenuItemInfoW(popup->menu, static_cast<UINT>(position), TRUE, &info);
+    }
+}
+
+void DetachOwnMenu(HWND window) {
+    ModuleState& state = State();
+    const int index = FindWindowRecord(window);
+    if (index < 0)
+        return;
+    WindowRecord& record = *state.windows[static_cast<size_t>(index)];
+    if (IsWindow(window) && record.previous)
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(record.previous));
+    state.windows.erase(state.windows.begin() + index);
+    state.currentWindow = -1;
+    state.currentPopup = -1;
+}
+
+LRESULT CALLBACK OwnMenuWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const int index = FindWindowRecord(window);
+    if (index < 0)
+        return DefWindowProcW(window, message, wParam, lParam);
+    WindowRecord& record = *State().windows[static_cast<size_t>(index)];
+    const WNDPROC previous = record.previous;
+    switch (message) {
+    case WM_MEASUREITEM:
+        if (MeasureItem(record, *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)))
+            return TRUE;
+        break;
+    case WM_DRAWITEM:
+        if (wParam == 0 && DrawItem(record, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)))
+            return TRUE;
+        break;
+    case WM_MENUCHAR: {
+        LRESULT chosen =
+            MenuChar(record, static_cast<wchar_t>(LOWORD(wParam)), reinterpret_cast<HMENU>(lParam));
+        if (chosen != -1)
+            return chosen;
+        break;
+    }
+    case WM_NCDESTROY:
+        // A window destroyed while attached is detached on its way out.
+        DetachOwnMenu(window);
+        break;
+    default:
+        break;
+    }
+    return CallWindowProcW(previous, window, message, wParam, lParam);
+}
+
+} // namespace OwnMenu

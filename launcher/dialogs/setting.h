@@ -1,0 +1,103 @@
+#pragma once
+// The settings dialog: edits the settings the user may change, registers or
+// removes the launcher's shortcut in the user's start-up folder, offers the
+// icon cache rebuild and opens the version box. Modal over the main window;
+// while it is open the global hot key is not registered. The class is split
+// by concern: setting.cpp (opening, OK, cancel, the controls' handlers),
+// setting_layout.cpp (the controls of the three pages) and
+// setting_startup.cpp (the start-up shortcut and the window menu's Close item).
+// The rules it applies are in setting_rules.h.
+
+#include "graphic_utility.h"
+#include "modal_window.h"
+#include "scoped_handle.h"
+#include "setting_panel.h"
+#include "setting_rules.h"
+
+#include <windows.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+class frmSetting : public ModalWindow {
+public:
+    frmSetting() = default;
+    ~frmSetting() override;
+
+    // Shows the dialog over the main window and returns once it has closed.
+    // `showVersion` opens the version box over the window it is given.
+    void Show(HWND mainWindow, std::function<void(HWND owner)> showVersion);
+    // The dialog that is open now, if any.
+    static frmSetting* OpenInstance();
+
+    // Cancel as the update check presses it before the launcher ends: the hot
+    // key goes back as on Cancel, and nothing is said if that fails.
+    void PressCancel();
+
+    // The current user's start-up folder; empty when the system names none.
+    static std::wstring GetStartupFolder();
+
+private:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnCommand(int id, int code);
+    LRESULT OnControlColour(HDC dc, HWND control);
+
+    // The controls (setting_layout.cpp).
+    void CreateControls();
+    void CreateFonts();
+    HWND CreateControl(HWND container, int id, const wchar_t* className, DWORD style, DWORD exStyle,
+                       int x, int y, int width, int height, const wchar_t* caption, HFONT font);
+    void AddTooltip(int id, const wchar_t* text);
+    HWND Item(int id) const;
+    bool Checked(int id) const;
+    void SetChecked(int id, bool checked);
+    std::wstring Text(int id) const;
+    void SetText(int id, const std::wstring& text);
+    void Enable(int id, bool enabled);
+
+    // Opening, OK and cancel (setting.cpp).
+    void Opening();
+    void LoadForm(const SettingsForm& form);
+    SettingsForm ReadForm() const;
+    void FillHotkeyLists();
+    void UpdateSubControls();
+    void Combo3Click();
+    void chkHotKeyClick();
+    void chkMouseClick();
+    void Command1Click();
+    void Command2Click(bool quiet);
+    void Command5Click();
+    void Command6Click();
+    // Registers the hot key for the main window; tells the user when the
+    // system refuses it, unless `quiet`.
+    bool RegisterHotKey(int modifierPosition, int keyPosition, bool quiet);
+
+    // The start-up shortcut and the Close item (setting_startup.cpp).
+    void UpdateStartupButtons();
+    void Command3Click();
+    void Command4Click();
+    void Text2Change();
+    void ReadCloseItem();
+    bool ToggleCloseItem();
+    bool SwapCloseItemId(int direction);
+
+    HWND mainWindow_ = nullptr;
+    std::function<void(HWND)> showVersion_;
+    bool opening_ = false;
+
+    // Pasteboard1(0) to Pasteboard1(2), then picMouse and picHotKey.
+    std::array<clsSettingPanel, 5> panels_;
+    std::unordered_map<int, HWND> items_;
+    HWND tooltip_ = nullptr;
+    clsGraphicUtility GU;
+    ScopedFont dialogFont_; // "ＭＳ Ｐゴシック" 9 points: every control but these
+    ScopedFont plusFont_;   // "ＭＳ Ｐゴシック" 12 points: Label5
+    ScopedFont noteFont_;   // "ＭＳ ゴシック" 9 points: Label3(0), Label3(1), Label2
+
+    // The window menu and the record of its Close item.
+    HMENU windowMenu_ = nullptr;
+    MENUITEMINFOW closeItem_ = {};
+    wchar_t closeItemText_[80] = {};
+};

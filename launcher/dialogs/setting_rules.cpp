@@ -1,0 +1,165 @@
+#include "setting_rules.h"
+
+#include "number_text.h"
+
+#include <algorithm>
+
+const std::array<const wchar_t*, HotkeyModifierCount> HotkeyModifierNames = {
+    L"Ctrl",           L"Shift",          L"Alt",          L"Win",           L"Ctrl+Shift",
+    L"Ctrl+Alt",       L"Ctrl+Win",       L"Shift+Alt",    L"Shift+Win",     L"Alt+Win",
+    L"Ctrl+Shift+Alt", L"Ctrl+Shift+Win", L"Ctrl+Alt+Win", L"Shift+Alt+Win", L"Ctrl+Shift+Alt+Win"};
+
+namespace {
+
+const SettingsRecord Defaults;
+
+bool InList(int position, int count) {
+    return position >= 0 && position < count;
+}
+
+int CheckedWhenOne(int value) {
+    return value == 1 ? 1 : 0;
+}
+
+int CheckedWhenOne(const std::wstring& text) {
+    return ParseWholeNumber(text) == 1 ? 1 : 0;
+}
+
+// Full-width digits, signs, point and blanks (what a Japanese input method
+// types) in their ASCII forms; everything else as it is.
+std::wstring NarrowNumberText(std::wstring_view text) {
+    std::wstring narrow(text);
+    for (wchar_t& c : narrow) {
+        if (c >= L'\xFF10' && c <= L'\xFF19')
+            c = static_cast<wchar_t>(L'0' + (c - L'\xFF10'));
+        else if (c == L'\xFF0E')
+            c = L'.';
+        else if (c == L'\xFF0D' || c == L'\x2212')
+            c = L'-';
+        else if (c == L'\xFF0B')
+            c = L'+';
+    }
+    return narrow;
+}
+
+} // namespace
+
+std::wstring HotkeyKeyName(int position) {
+    if (!InList(position, HotkeyKeyCount))
+        position = Defaults.HotkeyKey;
+    return std::wstring(1, static_cast<wchar_t>(L'A' + position));
+}
+
+std::wstring HotkeyCombinationText(int modifierPosition, int keyPosition) {
+    if (!InList(modifierPosition, HotkeyModifierCount))
+        modifierPosition = Defaults.HotkeyModifiers;
+    return std::wstring(HotkeyModifierNames[static_cast<size_t>(modifierPosition)]) + L"+" +
+           HotkeyKeyName(keyPosition);
+}
+
+std::wstring HotkeyRefusedText(int modifierPosition, int keyPosition) {
+    return L"ホットキー " + HotkeyCombinationText(modifierPosition, keyPosition) +
+           L" を登録できませんでした。\r\nほかのプログラムが同じ組み合わせを使っています。";
+}
+
+SettingsForm FormFromSettings(const SettingsRecord& s) {
+    SettingsForm form;
+    form.AlwaysOnTop = CheckedWhenOne(s.AlwaysOnTop);
+    form.HideRun = CheckedWhenOne(s.HideRun);
+    form.UsePageShortcut = CheckedWhenOne(s.UsePageShortcut);
+    form.PositionMemorized = CheckedWhenOne(s.PositionMemorized);
+    form.AdjustWindow = CheckedWhenOne(s.AdjustWindow);
+    form.ExistCeck = CheckedWhenOne(s.ExistCeck);
+    form.UseHotkey = CheckedWhenOne(s.UseHotkey);
+    form.MouseShow = CheckedWhenOne(s.MouseShow);
+    form.Corners = {CheckedWhenOne(s.UR), CheckedWhenOne(s.UL), CheckedWhenOne(s.DR),
+                    CheckedWhenOne(s.DL)};
+    form.WaitText = FormatSingle(s.Wait);
+    form.AdjustXText = std::to_wstring(s.AdjustX);
+    form.AdjustYText = std::to_wstring(s.AdjustY);
+    form.ModifierPosition = InList(s.HotkeyModifiers, HotkeyModifierCount)
+                                ? s.HotkeyModifiers
+                                : Defaults.HotkeyModifiers;
+    form.KeyPosition = InList(s.HotkeyKey, HotkeyKeyCount) ? s.HotkeyKey : Defaults.HotkeyKey;
+    return form;
+}
+
+void ApplyForm(const SettingsForm& form, SettingsRecord& s) {
+    s.Wait = ReadSingleBox(form.WaitText, s.Wait);
+
+    std::wstring* corners[] = {&s.UR, &s.UL, &s.DR, &s.DL};
+    for (size_t i = 0; i < form.Corners.size(); ++i)
+        *corners[i] = form.Corners[i] == 1 ? L"1" : L"0";
+
+    s.AlwaysOnTop = form.AlwaysOnTop;
+    if (form.AlwaysOnTop == 1)
+        s.TopWindowFlag = 1;
+
+    s.HideRun = form.HideRun;
+    s.UseHotkey = form.UseHotkey;
+    s.MouseShow = form.MouseShow;
+    s.UsePageShortcut = form.UsePageShortcut;
+    s.PositionMemorized = form.PositionMemorized;
+    s.ExistCeck = form.ExistCeck;
+
+    s.AdjustX = ReadWholeNumberBox(form.AdjustXText, s.AdjustX);
+    s.AdjustY = ReadWholeNumberBox(form.AdjustYText, s.AdjustY);
+    s.AdjustWindow = form.AdjustWindow;
+
+    if (InList(form.ModifierPosition, HotkeyModifierCount))
+        s.HotkeyModifiers = form.ModifierPosition;
+    if (InList(form.KeyPosition, HotkeyKeyCount))
+        s.HotkeyKey = form.KeyPosition;
+}
+
+int ReadWholeNumberBox(std::wstring_view text, int previous) {
+    return ParseWholeNumber(NarrowNumberText(text), previous);
+}
+
+float ReadSingleBox(std::wstring_view text, float previous) {
+    return ParseSingle(NarrowNumberText(text), previous);
+}
+
+namespace {
+
+bool IsDeviceName(std::wstring_view name) {
+    std::wstring base(name.substr(0, name.find(L'.')));
+    while (!base.empty() && base.back() == L' ')
+        base.pop_back();
+    for (wchar_t& c : base)
+        if (c >= L'a' && c <= L'z')
+            c = static_cast<wchar_t>(c - L'a' + L'A');
+    for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"})
+        if (base == device)
+            return true;
+    return base.size() == 4 && (base.starts_with(L"COM") || base.starts_with(L"LPT")) &&
+           base[3] >= L'0' && base[3] <= L'9';
+}
+
+} // namespace
+
+bool IsUsableShortcutName(std::wstring_view name) {
+    if (name.find_first_not_of(L". \x3000") == std::wstring_view::npos)
+        return false;
+    bool forbidden = std::any_of(name.begin(), name.end(), [](wchar_t c) {
+        return c < 0x20 || std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos;
+    });
+    return !forbidden && !IsDeviceName(name);
+}
+
+std::wstring ShortcutPath(const std::wstring& folder, const std::wstring& name) {
+    return folder + L"\\" + name + L".lnk";
+}
+
+unsigned CloseItemIdAfterSwap(unsigned state, int direction) {
+    bool greyed = (state & GreyedState) != 0;
+    if ((!greyed && direction == 1) || (greyed && direction == 2))
+        return CloseItemHiddenId;
+    return CloseCommand;
+}
+
+unsigned FlipGreyed(unsigned state) {
+    if ((state & GreyedState) == GreyedState)
+        return state & ~GreyedState;
+    return state | GreyedState;
+}

@@ -1,0 +1,22 @@
+#include "report.h"
+
+#include "probe.h"
+
+#include <algorithm>
+#include <cstring>
+
+void ReportToDriver(DWORD driverProcessId, const std::wstring& text) {
+    wchar_t name[64];
+    ProbeMemoryName(driverProcessId, name, std::size(name));
+    HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, name);
+    if (!mapping)
+        return;
+    if (void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, KOBACHI_PROBE_BUFFER_SIZE)) {
+        size_t bytes = std::min((text.size() + 1) * sizeof(wchar_t),
+                                static_cast<size_t>(KOBACHI_PROBE_BUFFER_SIZE));
+        memcpy(view, text.c_str(), bytes);
+        static_cast<wchar_t*>(view)[KOBACHI_PROBE_BUFFER_SIZE / sizeof(wchar_t) - 1] = L'\0';
+        UnmapViewOfFile(view);
+    }
+    CloseHandle(mapping);
+}
