@@ -3,6 +3,7 @@
 #include "ansi_text.h"
 #include "icon_text.h"
 #include "scoped_handle.h"
+#include "ui_thread_ole.h"
 
 #include <shellapi.h>
 
@@ -13,6 +14,7 @@ namespace {
 // one), this is still the icon Explorer shows for it.
 HICON ShellIconOf(const std::wstring& path) {
     SHFILEINFOW info = {};
+    UiThreadOle::Ensure();
     if (!SHGetFileInfoW(path.c_str(), 0, &info, sizeof info, SHGFI_ICON | SHGFI_LARGEICON))
         return nullptr;
     return info.hIcon;

@@ -6,8 +6,6 @@
 #include "scoped_handle.h"
 #include "window_base.h"
 
-#include <commctrl.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -19,12 +17,6 @@ namespace OwnMenu {
 namespace {
 
 using OwnMenuRules::Edge;
-
-struct ImageListTraits {
-    static HIMAGELIST Invalid() { return nullptr; }
-    static void Free(HIMAGELIST list) { ImageList_Destroy(list); }
-};
-using ScopedImageList = ScopedHandle<HIMAGELIST, ImageListTraits>;
 
 constexpr COLORREF SystemColour(int index) {
     return clsGraphicUtility::SystemColourFlag | static_cast<COLORREF>(index);
@@ -61,8 +53,10 @@ struct WindowRecord {
     ScopedFont menuFont;
     int imageWidth = 16;
     int imageHeight = 16;
-    ScopedImageList images;
-    ScopedImageList invertedImages; // the same pictures with their colours inverted
+    // The pictures as icons of imageWidth x imageHeight, their mask colour
+    // transparent, and the same with their colours inverted.
+    std::vector<ScopedIcon> images;
+    std::vector<ScopedIcon> invertedImages;
     std::vector<PopupRecord> popups;
     std::vector<ItemRecord> items;
     clsGraphicUtility GU;
@@ -193,12 +187,13 @@ void MakeOwnerDrawn(WindowRecord& window, HMENU menu) {
 
 // A copy of `picture` with the pixels of the mask colour black, and the mask
 // that is set exactly there; `invert` complements every other pixel.
-ScopedIcon IconFromPicture(HBITMAP picture, COLORREF mask, bool invert) {
+// An icon of width x height from `picture`, stretched when its size differs.
+ScopedIcon IconFromPicture(HBITMAP picture, COLORREF mask, bool invert, int width, int height) {
     BITMAP info = {};
     if (!picture || GetObjectW(picture, sizeof info, &info) == 0 || info.bmWidth <= 0)
         return ScopedIcon();
-    const int width = info.bmWidth;
-    const int height = std::abs(info.bmHeight);
+    const int pictureWidth = info.bmWidth;
+    const int pictureHeight = std::abs(info.bmHeight);
     HDC screen = ScreenSurface();
     ScopedBitmap maskBitmap(CreateBitmap(width, height, 1, 1, nullptr));
     ScopedBitmap colourBitmap(CreateCompatibleBitmap(screen, width, height));
@@ -211,9 +206,12 @@ ScopedIcon IconFromPicture(HBITMAP picture, COLORREF mask, bool invert) {
         ScopedSelect colourSelected(colourDc.Get(), colourBitmap.Get());
         // Pixels of the source's background colour become 1 in a one-bit copy.
         SetBkColor(source.Get(), mask);
-        BitBlt(maskDc.Get(), 0, 0, width, height, source.Get(), 0, 0, SRCCOPY);
-        BitBlt(colourDc.Get(), 0, 0, width, height, source.Get(), 0, 0,
-               invert ? NOTSRCCOPY : SRCCOPY);
+        SetStretchBltMode(maskDc.Get(), COLORONCOLOR);
+        SetStretchBltMode(colourDc.Get(), COLORONCOLOR);
+        StretchBlt(maskDc.Get(), 0, 0, width, height, source.Get(), 0, 0, pictureWidth,
+                   pictureHeight, SRCCOPY);
+        StretchBlt(colourDc.Get(), 0, 0, width, height, source.Get(), 0, 0, pictureWidth,
+                   pictureHeight, invert ? NOTSRCCOPY : SRCCOPY);
         // The mask's 1 turns into the background colour (black) here, its 0
         // into the text colour (white): AND clears the transparent pixels.
         SetTextColor(colourDc.Get(), RGB(255, 255, 255));
@@ -269,8 +267,8 @@ void DrawPicture(const WindowRecord& window, HDC dc, const ItemRecord& item, int
         return;
     const auto at =
         OwnMenuRules::PicturePosition(left, top, bottom, window.imageHeight, State().edge);
-    HIMAGELIST list = selected && !greyed ? window.invertedImages.Get() : window.images.Get();
-    ScopedIcon icon(ImageList_GetIcon(list, item.image, ILD_NORMAL));
+    const auto& store = selected && !greyed ? window.invertedImages : window.images;
+    HICON icon = store[static_cast<size_t>(item.image)].Get();
     UINT state = DSS_NORMAL;
     HBRUSH brush = nullptr;
     if (greyed && selected) {
@@ -279,8 +277,8 @@ void DrawPicture(const WindowRecord& window, HDC dc, const ItemRecord& item, int
     } else if (greyed) {
         state = DSS_DISABLED;
     }
-    DrawStateW(dc, brush, nullptr, reinterpret_cast<LPARAM>(icon.Get()), 0, at.x, at.y,
-               window.imageWidth, window.imageHeight, DST_ICON | state);
+    DrawStateW(dc, brush, nullptr, reinterpret_cast<LPARAM>(icon), 0, at.x, at.y, window.imageWidth,
+               window.imageHeight, DST_ICON | state);
 }
 
 void DrawCaption(const WindowRecord& window, HDC dc, const ItemRecord& item, int left, int top,
@@ -414,9 +412,6 @@ int AttachOwnMenu(HWND window, int imageWidth, int imageHeight) {
     record->menuFont.Reset(CreateFontIndirectW(&menuFont));
     record->imageWidth = imageWidth;
     record->imageHeight = imageHeight;
-    record->images.Reset(ImageList_Create(imageWidth, imageHeight, ILC_COLORDDB | ILC_MASK, 0, 4));
-    record->invertedImages.Reset(
-        ImageList_Create(imageWidth, imageHeight, ILC_COLORDDB | ILC_MASK, 0, 4));
     record->GU.InitGU(ScreenSurface());
     const int count = GetMenuItemCount(bar);
     for (int position = 0; position < count; ++position)
@@ -464,14 +459,21 @@ int SetItemImage(int position, HBITMAP picture) {
         return -1;
     ItemRecord& item = window->items[static_cast<size_t>(index)];
     const COLORREF mask = Resolved(window->GU, State().maskColour);
-    ScopedIcon icon = IconFromPicture(picture, mask, false);
-    ScopedIcon inverted = IconFromPicture(picture, mask, true);
+    ScopedIcon icon =
+        IconFromPicture(picture, mask, false, window->imageWidth, window->imageHeight);
+    ScopedIcon inverted =
+        IconFromPicture(picture, mask, true, window->imageWidth, window->imageHeight);
     if (!icon || !inverted)
         return -1; // no picture (a resource that did not load): drawn without one
-    // -1 adds a new picture; both stores keep the same indexes.
-    const int replaced = item.image;
-    item.image = ImageList_ReplaceIcon(window->images.Get(), replaced, icon.Get());
-    ImageList_ReplaceIcon(window->invertedImages.Get(), replaced, inverted.Get());
+    // A second picture for an item replaces its first; both stores keep the
+    // same indexes.
+    if (item.image < 0) {
+        item.image = static_cast<int>(window->images.size());
+        window->images.emplace_back();
+        window->invertedImages.emplace_back();
+    }
+    window->images[static_cast<size_t>(item.image)] = std::move(icon);
+    window->invertedImages[static_cast<size_t>(item.image)] = std::move(inverted);
     window->popups[static_cast<size_t>(item.popup)].needsRendering = true;
     return index;
 }

@@ -5,6 +5,7 @@
 #include "resource_ids.h"
 #include "save_failure.h"
 #include "setting_rules.h"
+#include "ui_thread_ole.h"
 
 #include <windowsx.h>
 
@@ -124,6 +125,17 @@ void frmMain::Load(bool show) {
     DrawMainDc();
     if (show)
         ShowAndActivate();
+    // A timer's message comes after every paint the queue holds.
+    SetTimer(Handle(), AfterFirstPaintTimer, USER_TIMER_MINIMUM, nullptr);
+}
+
+// What the first paint does without: OLE, and with it the grid as a target
+// for files dropped on it.
+void frmMain::AfterFirstPaint() {
+    KillTimer(Handle(), AfterFirstPaintTimer);
+    UiThreadOle::Ensure();
+    if (dropTarget_)
+        dropTarget_->Register();
 }
 
 void frmMain::LoadPageList() {
@@ -311,6 +323,7 @@ void frmMain::ShowTrayMenu() {
 }
 
 void frmMain::RunMenuCommand(UINT command) {
+    UiThreadOle::Ensure(); // the pickers, the dialogs' links, the launch of update.exe
     switch (command) {
     case CmdCut:
         menuCutClick();
@@ -412,6 +425,10 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case ExistenceAnswersMessage:
         TakeExistenceAnswers();
+        return 0;
+    case WM_TIMER:
+        if (wParam == AfterFirstPaintTimer)
+            AfterFirstPaint();
         return 0;
     default:
         if (message == taskbarCreatedMessage_ && message != 0) {

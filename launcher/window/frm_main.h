@@ -281,7 +281,9 @@ private:
     HFONT TitleFont = nullptr;
     HWND pinTooltip_ = nullptr;
     HWND gridTooltip_ = nullptr;
-    std::unique_ptr<clsGridDropTarget> dropTarget_;
+    std::unique_ptr<clsGridDropTarget> dropTarget_; // registered after the first paint
+    static constexpr UINT_PTR AfterFirstPaintTimer = 1;
+    void AfterFirstPaint();
 
     // The existence check of the buttons' targets runs away from this thread;
     // what it learns arrives as ExistenceAnswersMessage.

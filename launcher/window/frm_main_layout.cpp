@@ -7,6 +7,7 @@
 #include "main_module.h"
 #include "save_failure.h"
 #include "settings.h"
+#include "ui_thread_ole.h"
 
 #include <commctrl.h>
 
@@ -104,6 +105,7 @@ void frmMain::CreateDrawingResources() {
 // come with the first input.
 void frmMain::PrepareForInput() {
     readyForInput_ = true;
+    UiThreadOle::Ensure();
     pinTooltip_ = CreateTooltip(Pic5, L"常に前に表示");
     gridTooltip_ = CreateTooltip(Pic1, L"");
 }
@@ -128,11 +130,11 @@ void frmMain::CreateControls() {
     Pic4.Create(Pic2.Handle(), this, g / 2 + 6, 3, 32, StripHeight);
     Pic6.Create(Pic2.Handle(), this, g - 68, 3, 44, StripHeight);
     Pic5.Create(Pic2.Handle(), this, g - 18, 4, 20, 20);
-    Pic1.Create(Pic2.Handle(), this, 2, 28, g, h);
+    // The grid shows the composed image (PicturePaint), never an image of its own.
+    Pic1.Create(Pic2.Handle(), this, 2, 28, g, h, clsPictureBox::Image::PaintedByOwner);
 
     dropTarget_ = std::make_unique<clsGridDropTarget>(
         Pic1.Handle(), [this](POINT point, const std::wstring& path) { DropFiles(point, path); });
-    dropTarget_->Register();
 
     ResizeEnabled = false;
     SizeWindow(g, h);
@@ -148,7 +150,6 @@ void frmMain::LayOut() {
     GU.FillRect(ComposedImage.hDC, 0, 0, g + 1, h + 1, ButtonFaceColour());
 
     Pic1.Resize(g, h);
-    GU.FillRect(Pic1.Surface(), 0, 0, g, h, ButtonFaceColour());
     Pic2.Resize(2 * Pic1.Left() + g, 2 * Pic1.Top() + h);
     GU.FillRect(Pic2.Surface(), 0, 0, Pic2.Width(), Pic2.Height(), ButtonFaceColour());
     DrawSunkenFrame(Pic1);

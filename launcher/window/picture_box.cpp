@@ -5,15 +5,17 @@
 #include <algorithm>
 
 void clsPictureBox::Create(HWND parent, PictureBoxEvents* events, int left, int top, int width,
-                           int height) {
+                           int height, Image image) {
     events_ = events;
+    ownImage_ = image == Image::Own;
     left_ = left;
     top_ = top;
     width_ = width;
     height_ = height;
     CreateBound(L"KobachiPicture", 0, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                 L"", left, top, width, height, parent, nullptr);
-    image_.Create(ScreenSurface(), std::max(width, 1), std::max(height, 1));
+    if (ownImage_)
+        image_.Create(ScreenSurface(), std::max(width, 1), std::max(height, 1));
 }
 
 void clsPictureBox::Move(int left, int top, int width, int height) {
@@ -22,7 +24,8 @@ void clsPictureBox::Move(int left, int top, int width, int height) {
     if (width != width_ || height != height_) {
         width_ = width;
         height_ = height;
-        image_.Resize(std::max(width, 1), std::max(height, 1));
+        if (ownImage_)
+            image_.Resize(std::max(width, 1), std::max(height, 1));
     }
     SetWindowPos(Handle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -43,7 +46,7 @@ void clsPictureBox::Refresh() {
 void clsPictureBox::OnPaint() {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(Handle(), &paint);
-    if (!events_ || !events_->PicturePaint(*this, dc))
+    if ((!events_ || !events_->PicturePaint(*this, dc)) && ownImage_)
         image_.BitBlt(dc, 0, 0, width_, height_, image_.hDC, 0, 0, SRCCOPY);
     EndPaint(Handle(), &paint);
 }

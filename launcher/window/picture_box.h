@@ -30,7 +30,11 @@ public:
     static constexpr UINT LeftButton = 1;
     static constexpr UINT RightButton = 2;
 
-    void Create(HWND parent, PictureBoxEvents* events, int left, int top, int width, int height);
+    // A control whose owner paints all of it (PicturePaint) needs no image of
+    // its own; its Surface() is then null.
+    enum class Image { Own, PaintedByOwner };
+    void Create(HWND parent, PictureBoxEvents* events, int left, int top, int width, int height,
+                Image image = Image::Own);
 
     void Move(int left, int top, int width, int height);
     void MoveTo(int left, int top);
@@ -52,6 +56,7 @@ private:
 
     PictureBoxEvents* events_ = nullptr;
     clsDeviceContext image_;
+    bool ownImage_ = true;
     int left_ = 0;
     int top_ = 0;
     int width_ = 0;
