@@ -8,12 +8,27 @@ namespace mdlFolderSelectDialog {
 
 namespace {
 std::string InitialFolder; // ANSI bytes handed to the dialog by the callback
+constexpr UINT_PTR SelectAgainTimer = 1;
+
+void SelectInitialFolder(HWND window) {
+    SendMessageA(window, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(InitialFolder.c_str()));
 }
 
+// Wine's dialog now and then stops short of the start folder on the first try
+// (a folder on the way is expanded, its child not found); a second try a
+// moment later, with the tree standing, finds it.
+void CALLBACK SelectAgain(HWND window, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(window, timer);
+    SelectInitialFolder(window);
+}
+} // namespace
+
 int CALLBACK BrowseCallbackProc(HWND window, UINT message, LPARAM, LPARAM) {
-    if (message == BFFM_INITIALIZED)
-        SendMessageA(window, BFFM_SETSELECTIONA, TRUE,
-                     reinterpret_cast<LPARAM>(InitialFolder.c_str()));
+    if (message != BFFM_INITIALIZED)
+        return 0;
+    SelectInitialFolder(window);
+    if (!InitialFolder.empty())
+        SetTimer(window, SelectAgainTimer, 100, SelectAgain);
     return 0;
 }
 
