@@ -2,6 +2,8 @@
 // that only some commands need are delay-loaded (cmake/DelayLoad.cmake) and
 // must stay out of the table, or the start pays for them again.
 
+#include "built_program.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -15,13 +17,6 @@
 #include <vector>
 
 namespace {
-
-std::wstring BuiltProgram(const wchar_t* name) {
-    wchar_t path[MAX_PATH * 2] = {};
-    GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
-    std::wstring folder = path;
-    return folder.substr(0, folder.find_last_of(L"\\/") + 1) + name;
-}
 
 // The DLL names of the import directory, read from the file, in lower case.
 std::vector<std::string> ImportedDlls(const std::wstring& program) {

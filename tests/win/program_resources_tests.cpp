@@ -1,5 +1,7 @@
 // The resources built into Kobachi.exe: icon, version and manifest.
 
+#include "built_program.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -7,13 +9,6 @@
 #include <string>
 
 namespace {
-
-std::wstring BuiltProgram(const wchar_t* name) {
-    wchar_t path[MAX_PATH * 2] = {};
-    GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
-    std::wstring folder = path;
-    return folder.substr(0, folder.find_last_of(L"\\/") + 1) + name;
-}
 
 class ProgramResources : public ::testing::Test {
 protected:
