@@ -1,6 +1,6 @@
 #include "icon_cache.h"
 
-#include "main_module.h"
+#include "launcher.h"
 #include "number_text.h"
 #include "shared_path.h"
 #include "window_base.h"

@@ -316,7 +316,7 @@ void frmProperty::CheckWorkingFolderThenClose() {
         if (answer == IDRETRY) {
             std::wstring target = Text(FileNameField);
             std::wstring chosen = FolderForRetry(target, SharedPath().GetPathName(target));
-            if (!WriteKeys({{L"FolderPath", chosen}})) {
+            if (!WriteKeys({{FieldKeys[FolderPathField], chosen}})) {
                 ReportSaveFailure();
                 return;
             }

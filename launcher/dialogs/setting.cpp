@@ -3,7 +3,7 @@
 #include "dpi_scale.h"
 #include "hot_key.h"
 #include "icon_cache.h"
-#include "main_module.h"
+#include "launcher.h"
 #include "resource_ids.h"
 #include "setting_ids.h"
 

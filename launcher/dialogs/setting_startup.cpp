@@ -3,7 +3,7 @@
 
 #include "setting.h"
 
-#include "main_module.h"
+#include "launcher.h"
 #include "setting_ids.h"
 #include "shared_path.h"
 

@@ -1,7 +1,7 @@
 #include "frm_main.h"
 
 #include "hot_key.h"
-#include "main_module.h"
+#include "launcher.h"
 #include "resource_ids.h"
 #include "save_failure.h"
 #include "setting_rules.h"

@@ -4,7 +4,7 @@
 #include "frm_main.h"
 
 #include "icon_cache.h"
-#include "main_module.h"
+#include "launcher.h"
 #include "resource_ids.h"
 #include "shared_path.h"
 

@@ -3,7 +3,7 @@
 
 #include "frm_main.h"
 
-#include "main_module.h"
+#include "launcher.h"
 #include "page_navigation.h"
 
 using mdlMain::Settings;

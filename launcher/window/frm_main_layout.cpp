@@ -4,7 +4,7 @@
 #include "frm_main.h"
 
 #include "dialog_controls.h"
-#include "main_module.h"
+#include "launcher.h"
 #include "save_failure.h"
 #include "settings.h"
 #include "ui_thread_ole.h"

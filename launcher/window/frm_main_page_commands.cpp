@@ -6,7 +6,7 @@
 #include "frm_main.h"
 
 #include "input_box.h"
-#include "main_module.h"
+#include "launcher.h"
 #include "save_failure.h"
 #include "settings.h"
 

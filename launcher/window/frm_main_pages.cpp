@@ -2,7 +2,7 @@
 
 #include "frm_main.h"
 
-#include "main_module.h"
+#include "launcher.h"
 
 using mdlMain::Settings;
 

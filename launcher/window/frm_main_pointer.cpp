@@ -7,7 +7,7 @@
 #include "ansi_text.h"
 #include "button_clipboard.h"
 #include "clipboard_text.h"
-#include "main_module.h"
+#include "launcher.h"
 #include "shared_path.h"
 
 #include <shellapi.h>

@@ -1,7 +1,7 @@
 #include "hot_key.h"
 
 #include "frm_main.h"
-#include "main_module.h"
+#include "launcher.h"
 
 namespace mldHotKey {
 

@@ -3,7 +3,7 @@
 
 #include "desktop.h"
 #include "icon_cache.h"
-#include "main_module.h"
+#include "launcher.h"
 #include "window_base.h"
 
 #include <windows.h>

@@ -12,7 +12,7 @@
 
 #include "frm_main.h"
 #include "icon_cache.h"
-#include "main_module.h"
+#include "launcher.h"
 #include "shared_path.h"
 #include "shell_data.h"
 

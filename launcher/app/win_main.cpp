@@ -1,6 +1,6 @@
 // The launcher's entry point.
 
-#include "main_module.h"
+#include "launcher.h"
 #include "ui_thread_ole.h"
 
 #include <windows.h>

@@ -6,7 +6,7 @@
 
 #include "ini_file_manager.h"
 #include "internet.h"
-#include "main_module.h"
+#include "launcher.h"
 #include "setting.h"
 #include "update_information.h"
 #include "version.h"

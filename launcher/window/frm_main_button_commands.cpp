@@ -11,7 +11,7 @@
 #include "drive_root.h"
 #include "folder_select_dialog.h"
 #include "icon_cache.h"
-#include "main_module.h"
+#include "launcher.h"
 #include "save_failure.h"
 #include "shared_path.h"
 

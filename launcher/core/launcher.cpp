@@ -1,4 +1,4 @@
-#include "main_module.h"
+#include "launcher.h"
 
 #include "frm_main.h"
 #include "number_text.h"

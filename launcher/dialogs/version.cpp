@@ -2,7 +2,7 @@
 
 #include "dialog_controls.h"
 #include "dpi_scale.h"
-#include "main_module.h"
+#include "launcher.h"
 #include "resource_ids.h"
 #include "version_build_settings.h"
 #include "version_ids.h"
