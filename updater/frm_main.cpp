@@ -1,6 +1,7 @@
 #include "frm_main.h"
 
 #include "ini_file_manager.h"
+#include "program_folder.h"
 #include "update_resources.h"
 
 #include <shellapi.h>
@@ -16,23 +17,14 @@ constexpr int ClientHeight = 148;
 constexpr int BarWidth = 273;
 constexpr int BarHeight = 17;
 
-std::wstring ModulePath() {
-    wchar_t path[MAX_PATH * 2] = {};
-    DWORD length = GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
-    return std::wstring(path, length);
-}
-
 } // namespace
 
 std::wstring UpdaterFolder() {
-    std::wstring path = ModulePath();
-    return path.substr(0, path.find_last_of(L"\\/"));
+    return ProgramFolder();
 }
 
 std::wstring UpdaterBaseName() {
-    std::wstring path = ModulePath();
-    std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
-    return name.substr(0, name.find_last_of(L'.'));
+    return ProgramBaseName();
 }
 
 void frmMain::Load(bool show) {

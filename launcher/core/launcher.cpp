@@ -1,20 +1,8 @@
 #include "launcher.h"
 
-#include "frm_main.h"
 #include "number_text.h"
 #include "save_failure.h"
 #include "version_text.h"
-
-#include <windows.h>
-
-namespace mdlMain {
-
-clsIniFileManager SettingsIni;
-clsIniFileManager ShellDataIni;
-SettingsRecord Settings;
-int HotkeyModifierTable[HotkeyModifierCount];
-int HotkeyKeyTable[HotkeyKeyCount];
-bool DirectEntryMode = false;
 
 const wchar_t* const CopyRightText = L"Copyright (C) Kobachi developers";
 
@@ -43,8 +31,6 @@ void Greet(const std::wstring& storedVersion) {
         ShowGreeting(L"バージョンアップ！\r\n使ってくれてありがとね！(￣▽￣)ゞ");
 }
 
-// A file that a crash or a hand left missing or empty comes back from the
-// copy kept at its last save.
 void RestoreLostFile(const clsIniFileManager& ini) {
     if (!ini.RestoreFromBackup())
         return;
@@ -56,79 +42,41 @@ void RestoreLostFile(const clsIniFileManager& ini) {
 
 } // namespace
 
-std::wstring ProgramFolder() {
-    wchar_t path[MAX_PATH * 2] = {};
-    DWORD length = GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
-    std::wstring folder(path, length);
-    size_t slash = folder.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash);
+clsLauncher::clsLauncher(const std::wstring& folder)
+    : SettingsIni(folder + L"\\Kobachi.ini"), ShellDataIni(folder + L"\\ShellData.ini") {}
+
+void clsLauncher::RestoreLostFiles() {
+    RestoreLostFile(SettingsIni);
+    RestoreLostFile(ShellDataIni);
 }
 
-std::wstring GetVersionText() {
-    ProgramVersion version = ReadProgramVersion();
-    return FormatVersionText(version.Major, version.Minor);
-}
-
-void LoadSettings() {
+void clsLauncher::LoadSettings() {
     clsIniFileManager::Batch reading(SettingsIni);
     Greet(SettingsIni.GetSetting(ProductSection, L"Version", L"0"));
     SettingsIni.GetSetting(ProductSection, L"CopyRight"); // read and not used
-    Settings = ReadSettings([](const wchar_t* key, const std::wstring& fallback) {
+    Settings = ReadSettings([this](const wchar_t* key, const std::wstring& fallback) {
         return SettingsIni.GetSetting(SettingsSection, key, fallback);
     });
     Settings.KeepInRange();
-    DirectEntryMode = false;
 }
 
-bool SaveSettings() {
-    Settings.LastPage = MainForm().CurrentPage;
+bool clsLauncher::SaveSettings(HWND owner) {
     clsIniFileManager::Batch saving(SettingsIni);
     SettingsIni.SaveSetting(ProductSection, L"Version", GetVersionText());
     SettingsIni.SaveSetting(ProductSection, L"CopyRight", CopyRightText);
-    WriteSettings(Settings, [](const wchar_t* key, const std::wstring& text) {
+    WriteSettings(Settings, [this](const wchar_t* key, const std::wstring& text) {
         SettingsIni.SaveSetting(SettingsSection, key, text);
     });
     if (saving.Save())
         return true;
-    ReportSaveFailure(MainForm().Handle(), SettingsIni, L"設定");
+    ReportSaveFailure(owner, SettingsIni, L"設定");
     return false;
 }
 
-void InitHotkeyTables() {
-    // Index order is the order of the names in the settings dialog's list.
-    static constexpr int Alt = MOD_ALT, Ctrl = MOD_CONTROL, Shift = MOD_SHIFT, Win = MOD_WIN;
-    static constexpr int Modifiers[HotkeyModifierCount] = {Ctrl,
-                                                           Shift,
-                                                           Alt,
-                                                           Win,
-                                                           Ctrl | Shift,
-                                                           Ctrl | Alt,
-                                                           Ctrl | Win,
-                                                           Shift | Alt,
-                                                           Shift | Win,
-                                                           Alt | Win,
-                                                           Ctrl | Shift | Alt,
-                                                           Ctrl | Shift | Win,
-                                                           Ctrl | Alt | Win,
-                                                           Shift | Alt | Win,
-                                                           Ctrl | Shift | Alt | Win};
-    for (int i = 0; i < HotkeyModifierCount; ++i)
-        HotkeyModifierTable[i] = Modifiers[i];
-    for (int i = 0; i < HotkeyKeyCount; ++i)
-        HotkeyKeyTable[i] = 'A' + i;
+bool clsLauncher::SaveSettingsFields(std::initializer_list<int SettingsRecord::*> fields) {
+    clsIniFileManager::Batch saving(SettingsIni);
+    WriteSettingsFields(Settings, fields, [this](const wchar_t* key, const std::wstring& text) {
+        SettingsIni.SaveSetting(SettingsSection, key, text);
+    });
+    return saving.Save();
 }
-
-int Main() {
-    std::wstring folder = ProgramFolder();
-    SettingsIni.IniFileName(folder + L"\\Kobachi.ini");
-    ShellDataIni.IniFileName(folder + L"\\ShellData.ini");
-    RestoreLostFile(SettingsIni);
-    RestoreLostFile(ShellDataIni);
-    LoadSettings();
-    InitHotkeyTables();
-    frmMain& form = MainForm();
-    form.Load(Settings.HideRun != 1);
-    return form.RunMessageLoop();
-}
-
-} // namespace mdlMain

@@ -1,18 +1,13 @@
 #include "setting.h"
 
 #include "dpi_scale.h"
-#include "hot_key.h"
 #include "icon_cache.h"
-#include "launcher.h"
 #include "resource_ids.h"
 #include "setting_ids.h"
 
-using mdlMain::Settings;
 using namespace SettingIds;
 
 namespace {
-
-frmSetting* openInstance = nullptr;
 
 constexpr DWORD Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD ExStyle = WS_EX_CONTROLPARENT;
@@ -24,45 +19,36 @@ constexpr int CornerIds[] = {Check1_0, Check1_1, Check1_2, Check1_3};
 
 } // namespace
 
-frmSetting::~frmSetting() {
-    if (openInstance == this)
-        openInstance = nullptr;
-}
-
-frmSetting* frmSetting::OpenInstance() {
-    return openInstance && openInstance->IsModalOpen() ? openInstance : nullptr;
-}
-
-void frmSetting::Show(HWND mainWindow, std::function<void(HWND owner)> showVersion) {
-    mainWindow_ = mainWindow;
-    showVersion_ = std::move(showVersion);
+SettingsDialogResult frmSetting::Show(HWND mainWindow, SettingsDialogInput input) {
+    in_ = std::move(input);
+    settings_ = in_.Settings;
+    accepted_ = false;
     SIZE outer = OuterSize(Style, ExStyle, ScaleFrom96(ClientWidth), ScaleFrom96(ClientHeight));
     // Owned by the main window: no taskbar button of its own.
     CreateBound(ClassName, ExStyle, Style, L"設定", 0, 0, outer.cx, outer.cy, mainWindow, nullptr);
     if (!Handle())
-        return;
+        return {false, settings_};
     CreateControls();
     Opening();
-    openInstance = this;
-    RunModal(mainWindow);
-    openInstance = nullptr;
+    RunModal(mainWindow, in_.Modals);
+    return {accepted_, settings_};
 }
 
-void frmSetting::PressCancel() {
+void frmSetting::CloseFromOutside() {
     Command2Click(true);
 }
 
 void frmSetting::Opening() {
     opening_ = true;
-    if (Settings.UseHotkey == 1)
-        mldHotKey::UnregisterAppHotKey();
+    if (settings_.UseHotkey == 1 && in_.UnregisterHotKey)
+        in_.UnregisterHotKey();
     SetIconResource(IDI_PROGRAM);
     UpdateStartupButtons();
     ReadCloseItem();
     ToggleCloseItem();
 
-    LoadForm(FormFromSettings(Settings));
-    SetText(Text2, Settings.StartUpName);
+    LoadForm(FormFromSettings(settings_));
+    SetText(Text2, settings_.StartUpName);
 
     for (int page : PageIds)
         ShowWindow(Item(page), SW_HIDE);
@@ -120,8 +106,8 @@ void frmSetting::FillHotkeyLists() {
     HWND keys = Item(Combo2);
     SendMessageW(modifiers, CB_RESETCONTENT, 0, 0);
     SendMessageW(keys, CB_RESETCONTENT, 0, 0);
-    for (const wchar_t* name : HotkeyModifierNames)
-        SendMessageW(modifiers, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    for (const HotkeyModifier& modifier : HotkeyModifiers)
+        SendMessageW(modifiers, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(modifier.name));
     for (int i = 0; i < HotkeyKeyCount; ++i)
         SendMessageW(keys, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(HotkeyKeyName(i).c_str()));
 }
@@ -145,19 +131,23 @@ void frmSetting::Combo3Click() {
 
 // The two switches that take effect at once: Cancel does not undo them.
 void frmSetting::chkHotKeyClick() {
-    Settings.UseHotkey = Checked(chkHotKey);
-    Enable(picHotKey, Settings.UseHotkey == 1);
+    settings_.UseHotkey = Checked(chkHotKey);
+    Enable(picHotKey, settings_.UseHotkey == 1);
     UpdateSubControls();
+    if (in_.ChangedAtOnce)
+        in_.ChangedAtOnce(settings_);
 }
 
 void frmSetting::chkMouseClick() {
-    Settings.MouseShow = Checked(chkMouse);
-    Enable(picMouse, Settings.MouseShow == 1);
+    settings_.MouseShow = Checked(chkMouse);
+    Enable(picMouse, settings_.MouseShow == 1);
     UpdateSubControls();
+    if (in_.ChangedAtOnce)
+        in_.ChangedAtOnce(settings_);
 }
 
 bool frmSetting::RegisterHotKey(int modifierPosition, int keyPosition, bool quiet) {
-    if (mldHotKey::RegisterChosenHotKey(mainWindow_, modifierPosition, keyPosition))
+    if (in_.RegisterHotKey && in_.RegisterHotKey(modifierPosition, keyPosition))
         return true;
     if (!quiet)
         MessageBoxW(Handle(), HotkeyRefusedText(modifierPosition, keyPosition).c_str(), L"設定",
@@ -171,20 +161,22 @@ void frmSetting::Command1Click() {
     SettingsForm form = ReadForm();
     if (form.UseHotkey == 1 && !RegisterHotKey(form.ModifierPosition, form.KeyPosition, false))
         return;
-    ApplyForm(form, Settings);
-    mdlMain::SaveSettings();
+    ApplyForm(form, settings_);
+    accepted_ = true;
+    if (in_.Save)
+        in_.Save(settings_);
     EndModal(IDOK);
 }
 
 void frmSetting::Command2Click(bool quiet) {
-    if (Settings.UseHotkey == 1)
-        RegisterHotKey(Settings.HotkeyModifiers, Settings.HotkeyKey, quiet);
+    if (settings_.UseHotkey == 1)
+        RegisterHotKey(settings_.HotkeyModifiers, settings_.HotkeyKey, quiet);
     EndModal(IDCANCEL);
 }
 
 void frmSetting::Command5Click() {
-    if (showVersion_)
-        showVersion_(Handle());
+    if (in_.ShowVersion)
+        in_.ShowVersion(Handle());
 }
 
 void frmSetting::Command6Click() {

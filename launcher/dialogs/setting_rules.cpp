@@ -4,11 +4,6 @@
 
 #include <algorithm>
 
-const std::array<const wchar_t*, HotkeyModifierCount> HotkeyModifierNames = {
-    L"Ctrl",           L"Shift",          L"Alt",          L"Win",           L"Ctrl+Shift",
-    L"Ctrl+Alt",       L"Ctrl+Win",       L"Shift+Alt",    L"Shift+Win",     L"Alt+Win",
-    L"Ctrl+Shift+Alt", L"Ctrl+Shift+Win", L"Ctrl+Alt+Win", L"Shift+Alt+Win", L"Ctrl+Shift+Alt+Win"};
-
 namespace {
 
 const SettingsRecord Defaults;
@@ -43,24 +38,6 @@ std::wstring NarrowNumberText(std::wstring_view text) {
 }
 
 } // namespace
-
-std::wstring HotkeyKeyName(int position) {
-    if (!InList(position, HotkeyKeyCount))
-        position = Defaults.HotkeyKey;
-    return std::wstring(1, static_cast<wchar_t>(L'A' + position));
-}
-
-std::wstring HotkeyCombinationText(int modifierPosition, int keyPosition) {
-    if (!InList(modifierPosition, HotkeyModifierCount))
-        modifierPosition = Defaults.HotkeyModifiers;
-    return std::wstring(HotkeyModifierNames[static_cast<size_t>(modifierPosition)]) + L"+" +
-           HotkeyKeyName(keyPosition);
-}
-
-std::wstring HotkeyRefusedText(int modifierPosition, int keyPosition) {
-    return L"ホットキー " + HotkeyCombinationText(modifierPosition, keyPosition) +
-           L" を登録できませんでした。\r\nほかのプログラムが同じ組み合わせを使っています。";
-}
 
 SettingsForm FormFromSettings(const SettingsRecord& s) {
     SettingsForm form;

@@ -3,25 +3,15 @@
 // two hot-key lists, what each control shows of the settings when the dialog
 // opens, what OK writes back and in which order, how the number boxes are
 // read, which shortcut names can be registered, and the two steps that
-// disable the Close item of the window menu. Portable.
+// disable the Close item of the window menu. Portable. The names in the
+// hot-key lists come from hotkey_combinations.h.
 
+#include "hotkey_combinations.h"
 #include "settings.h"
 
 #include <array>
 #include <string>
 #include <string_view>
-
-// The names of Combo1 in list order; the position is what HotkeyModifiers
-// stores (see HotkeyModifierTable for the bits).
-extern const std::array<const wchar_t*, HotkeyModifierCount> HotkeyModifierNames;
-// The name of Combo2's entry at a position: the letters A to Z.
-std::wstring HotkeyKeyName(int position);
-// "Alt+Win+Q" for the list positions 9 and 16; positions outside the lists
-// give the defaults' names.
-std::wstring HotkeyCombinationText(int modifierPosition, int keyPosition);
-// What the user is told when the system refuses the hot key (another program
-// holds the combination).
-std::wstring HotkeyRefusedText(int modifierPosition, int keyPosition);
 
 // What the dialog's controls hold, in their own terms: check boxes 1 (checked)
 // or 0, list positions, and the text of the number boxes.

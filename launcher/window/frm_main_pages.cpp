@@ -2,10 +2,6 @@
 
 #include "frm_main.h"
 
-#include "launcher.h"
-
-using mdlMain::Settings;
-
 namespace {
 
 // Commands of the page-settings menu, returned by its pop-up.
