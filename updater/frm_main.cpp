@@ -63,9 +63,9 @@ void frmMain::CreateControls() {
     labe2_ = AddLabel(32, L"アップデートを開始します。");
     signatureLabel_ = AddLabel(48, L""); // whether the update is signed, once that is known
     AddLabel(64, L"ダウンロード状況");
-    picture1_.Create(Handle(), 2001, 4, 80, BarWidth, BarHeight);
+    picture1_.CreateFramed(Handle(), 2001, 4, 80, BarWidth, BarHeight);
     AddLabel(108, L"インストール状況");
-    picture2_.Create(Handle(), 2002, 4, 124, BarWidth, BarHeight);
+    picture2_.CreateFramed(Handle(), 2002, 4, 124, BarWidth, BarHeight);
 
     // The step buttons lie right of the client area, where nobody sees them.
     struct StepButton {

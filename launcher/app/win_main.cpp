@@ -2,7 +2,7 @@
 // program, and the main window working on it.
 
 #include "frm_main.h"
-#include "launcher.h"
+#include "launcher_state.h"
 #include "program_folder.h"
 #include "ui_thread_ole.h"
 

@@ -20,7 +20,7 @@
 #include "grid_drop_target.h"
 #include "hot_key.h"
 #include "icon_cache.h"
-#include "launcher.h"
+#include "launcher_state.h"
 #include "modal_window.h"
 #include "page_list.h"
 #include "picture_box.h"

@@ -3,7 +3,6 @@
 
 #include "desktop.h"
 #include "icon_cache.h"
-#include "launcher.h"
 #include "window_base.h"
 
 #include <windows.h>

@@ -12,7 +12,7 @@
 
 #include "frm_main.h"
 #include "icon_cache.h"
-#include "launcher.h"
+#include "launcher_state.h"
 #include "program_folder.h"
 #include "shell_data.h"
 

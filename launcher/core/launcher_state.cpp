@@ -1,4 +1,4 @@
-#include "launcher.h"
+#include "launcher_state.h"
 
 #include "number_text.h"
 #include "save_failure.h"
