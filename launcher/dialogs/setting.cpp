@@ -15,7 +15,6 @@ constexpr int ClientWidth = 307;
 constexpr int ClientHeight = 294;
 
 constexpr int PageIds[] = {Pasteboard1_0, Pasteboard1_1, Pasteboard1_2};
-constexpr int CornerIds[] = {Check1_0, Check1_1, Check1_2, Check1_3};
 
 } // namespace
 
@@ -58,22 +57,16 @@ void frmSetting::Opening() {
 }
 
 void frmSetting::LoadForm(const SettingsForm& form) {
-    SetChecked(chkAlwaysOnTop, form.AlwaysOnTop == 1);
-    SetChecked(chkHideRun, form.HideRun == 1);
-    SetChecked(chkShortcut, form.UsePageShortcut == 1);
-    SetChecked(chkPositionMemorized, form.PositionMemorized == 1);
-    SetChecked(chkAdjust, form.AdjustWindow == 1);
-    SetChecked(chkExistCeck, form.ExistCeck == 1);
+    for (const SwitchBinding& binding : SwitchBindings)
+        SetChecked(binding.control, form.*binding.form == 1);
+    for (size_t i = 0; i < form.Corners.size(); ++i)
+        SetChecked(CornerBindings[i].control, form.Corners[i] == 1);
     SetText(txtAdjustX, form.AdjustXText);
     SetText(txtAdjustY, form.AdjustYText);
-    // Setting these two runs their click handlers, as a click would.
-    SetChecked(chkHotKey, form.UseHotkey == 1);
-    chkHotKeyClick();
-    SetChecked(chkMouse, form.MouseShow == 1);
-    chkMouseClick();
     SetText(Text1, form.WaitText);
-    for (size_t i = 0; i < form.Corners.size(); ++i)
-        SetChecked(CornerIds[i], form.Corners[i] == 1);
+    // These two run their click handlers, as a click would.
+    chkHotKeyClick();
+    chkMouseClick();
 
     FillHotkeyLists();
     SendMessageW(Item(Combo1), CB_SETCURSEL, static_cast<WPARAM>(form.ModifierPosition), 0);
@@ -83,16 +76,10 @@ void frmSetting::LoadForm(const SettingsForm& form) {
 
 SettingsForm frmSetting::ReadForm() const {
     SettingsForm form;
-    form.AlwaysOnTop = Checked(chkAlwaysOnTop);
-    form.HideRun = Checked(chkHideRun);
-    form.UsePageShortcut = Checked(chkShortcut);
-    form.PositionMemorized = Checked(chkPositionMemorized);
-    form.AdjustWindow = Checked(chkAdjust);
-    form.ExistCeck = Checked(chkExistCeck);
-    form.UseHotkey = Checked(chkHotKey);
-    form.MouseShow = Checked(chkMouse);
+    for (const SwitchBinding& binding : SwitchBindings)
+        form.*binding.form = Checked(binding.control);
     for (size_t i = 0; i < form.Corners.size(); ++i)
-        form.Corners[i] = Checked(CornerIds[i]);
+        form.Corners[i] = Checked(CornerBindings[i].control);
     form.WaitText = Text(Text1);
     form.AdjustXText = Text(txtAdjustX);
     form.AdjustYText = Text(txtAdjustY);

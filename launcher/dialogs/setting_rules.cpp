@@ -41,16 +41,10 @@ std::wstring NarrowNumberText(std::wstring_view text) {
 
 SettingsForm FormFromSettings(const SettingsRecord& s) {
     SettingsForm form;
-    form.AlwaysOnTop = CheckedWhenOne(s.AlwaysOnTop);
-    form.HideRun = CheckedWhenOne(s.HideRun);
-    form.UsePageShortcut = CheckedWhenOne(s.UsePageShortcut);
-    form.PositionMemorized = CheckedWhenOne(s.PositionMemorized);
-    form.AdjustWindow = CheckedWhenOne(s.AdjustWindow);
-    form.ExistCeck = CheckedWhenOne(s.ExistCeck);
-    form.UseHotkey = CheckedWhenOne(s.UseHotkey);
-    form.MouseShow = CheckedWhenOne(s.MouseShow);
-    form.Corners = {CheckedWhenOne(s.UR), CheckedWhenOne(s.UL), CheckedWhenOne(s.DR),
-                    CheckedWhenOne(s.DL)};
+    for (const SwitchBinding& binding : SwitchBindings)
+        form.*binding.form = CheckedWhenOne(s.*binding.setting);
+    for (size_t i = 0; i < form.Corners.size(); ++i)
+        form.Corners[i] = CheckedWhenOne(s.*CornerBindings[i].setting);
     form.WaitText = FormatSingle(s.Wait);
     form.AdjustXText = std::to_wstring(s.AdjustX);
     form.AdjustYText = std::to_wstring(s.AdjustY);
@@ -64,24 +58,16 @@ SettingsForm FormFromSettings(const SettingsRecord& s) {
 void ApplyForm(const SettingsForm& form, SettingsRecord& s) {
     s.Wait = ReadSingleBox(form.WaitText, s.Wait);
 
-    std::wstring* corners[] = {&s.UR, &s.UL, &s.DR, &s.DL};
     for (size_t i = 0; i < form.Corners.size(); ++i)
-        *corners[i] = form.Corners[i] == 1 ? L"1" : L"0";
+        s.*CornerBindings[i].setting = form.Corners[i] == 1 ? L"1" : L"0";
 
-    s.AlwaysOnTop = form.AlwaysOnTop;
+    for (const SwitchBinding& binding : SwitchBindings)
+        s.*binding.setting = form.*binding.form;
     if (form.AlwaysOnTop == 1)
         s.TopWindowFlag = 1;
 
-    s.HideRun = form.HideRun;
-    s.UseHotkey = form.UseHotkey;
-    s.MouseShow = form.MouseShow;
-    s.UsePageShortcut = form.UsePageShortcut;
-    s.PositionMemorized = form.PositionMemorized;
-    s.ExistCeck = form.ExistCeck;
-
     s.AdjustX = ReadWholeNumberBox(form.AdjustXText, s.AdjustX);
     s.AdjustY = ReadWholeNumberBox(form.AdjustYText, s.AdjustY);
-    s.AdjustWindow = form.AdjustWindow;
 
     if (InList(form.ModifierPosition, HotkeyModifierCount))
         s.HotkeyModifiers = form.ModifierPosition;
