@@ -17,7 +17,7 @@ std::wstring HotkeyKeyName(int position) {
 std::wstring HotkeyCombinationText(int modifierPosition, int keyPosition) {
     if (!InList(modifierPosition, HotkeyModifierCount))
         modifierPosition = DefaultHotkeyModifier;
-    return std::wstring(HotkeyModifiers[static_cast<size_t>(modifierPosition)].name) + L"+" +
+    return std::wstring(HotkeyModifierTable[static_cast<size_t>(modifierPosition)].name) + L"+" +
            HotkeyKeyName(keyPosition);
 }
 

@@ -22,7 +22,7 @@ struct HotkeyModifier {
 };
 
 // In list order: the position is what HotkeyModifiers stores.
-inline constexpr std::array<HotkeyModifier, 15> HotkeyModifiers = {{
+inline constexpr std::array<HotkeyModifier, 15> HotkeyModifierTable = {{
     {L"Ctrl", HotkeyCtrl},
     {L"Shift", HotkeyShift},
     {L"Alt", HotkeyAlt},
@@ -39,7 +39,7 @@ inline constexpr std::array<HotkeyModifier, 15> HotkeyModifiers = {{
     {L"Shift+Alt+Win", HotkeyShift | HotkeyAlt | HotkeyWin},
     {L"Ctrl+Shift+Alt+Win", HotkeyCtrl | HotkeyShift | HotkeyAlt | HotkeyWin},
 }};
-constexpr int HotkeyModifierCount = static_cast<int>(HotkeyModifiers.size());
+constexpr int HotkeyModifierCount = static_cast<int>(HotkeyModifierTable.size());
 // The keys A to Z; a letter's virtual key is its upper-case character code.
 constexpr int HotkeyKeyCount = 26;
 constexpr wchar_t HotkeyKeyLetter(int position) {

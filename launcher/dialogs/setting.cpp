@@ -93,7 +93,7 @@ void frmSetting::FillHotkeyLists() {
     HWND keys = Item(Combo2);
     SendMessageW(modifiers, CB_RESETCONTENT, 0, 0);
     SendMessageW(keys, CB_RESETCONTENT, 0, 0);
-    for (const HotkeyModifier& modifier : HotkeyModifiers)
+    for (const HotkeyModifier& modifier : HotkeyModifierTable)
         SendMessageW(modifiers, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(modifier.name));
     for (int i = 0; i < HotkeyKeyCount; ++i)
         SendMessageW(keys, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(HotkeyKeyName(i).c_str()));

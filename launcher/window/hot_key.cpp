@@ -21,7 +21,7 @@ bool clsHotKey::Register(HWND window, int modifierPosition, int keyPosition) {
     if (!InRange(modifierPosition, HotkeyModifierCount) || !InRange(keyPosition, HotkeyKeyCount))
         return false;
     ATOM atom = GlobalAddAtomW(AtomName);
-    UINT modifiers = HotkeyModifiers[static_cast<size_t>(modifierPosition)].bits;
+    UINT modifiers = HotkeyModifierTable[static_cast<size_t>(modifierPosition)].bits;
     if (!RegisterHotKey(window, atom, modifiers, HotkeyKeyLetter(keyPosition))) {
         if (atom)
             GlobalDeleteAtom(atom);
