@@ -72,7 +72,7 @@ public:
     void VersionShow(HWND owner = nullptr);
     void menuEndClick();
     void HotkeyPushed();
-    // Looks for a newer version on the update server (update_check/check_update.cpp).
+    // Looks for a newer version on the update server (frm_main_check_update.cpp).
     void CheckUpdate();
 
     bool IsShown() const;
