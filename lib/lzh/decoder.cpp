@@ -21,7 +21,7 @@ constexpr std::uint64_t kMaxOverrunBytes = 16;
 // Output handed to the sink at a time, and the bytes a match copy may write
 // past its end.
 constexpr std::size_t kChunk = 64 * 1024;
-constexpr std::size_t kCopyOvershoot = 15;
+constexpr std::size_t kCopyOvershoot = 31;
 
 // Copies `length` bytes from `distance` bytes back, byte-exact where the two
 // overlap. May write up to kCopyOvershoot bytes past the copy.
@@ -29,11 +29,16 @@ inline void CopyMatch(std::uint8_t* dst, std::size_t distance, std::size_t lengt
     const std::uint8_t* src = dst - distance;
     std::uint8_t* const end = dst + length;
     if (distance >= 16) {
-        do {
+        // Most matches are short: two steps without a test of the length.
+        std::memcpy(dst, src, 16);
+        std::memcpy(dst + 16, src + 16, 16);
+        dst += 32;
+        src += 32;
+        while (dst < end) {
             std::memcpy(dst, src, 16);
             dst += 16;
             src += 16;
-        } while (dst < end);
+        }
     } else if (distance >= 8) {
         do {
             std::memcpy(dst, src, 8);

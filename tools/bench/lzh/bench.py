@@ -117,6 +117,12 @@ def pack(cli, work, corpus, name, method, files, report):
     return ours, theirs
 
 
+def first_method(path):
+    """The method of an archive's first entry ("-lh0-" where the encoder stored it)."""
+    with open(path, "rb") as f:
+        return f.read(7)[2:7].decode("ascii", "replace")
+
+
 def take_turns(commands, runs, measure):
     """Runs every command once per round, in turns; the median of each."""
     for cmd in commands.values():  # warm-up: archives into the page cache
@@ -194,11 +200,11 @@ def main():
     kib = take_turns(both(memory_archives + [tiny]), args.runs, peak_rss_kib)
 
     print(f"\ndecoding (test mode: decode, check CRC, discard), median of {args.runs}")
-    print(f"{'archive':24}{'MiB':>6}{'ours MiB/s':>12}{'lhasa MiB/s':>13}{'speed-up':>10}")
+    print(f"{'archive':24}{'entry':>6}{'MiB':>6}{'ours MiB/s':>12}{'lhasa MiB/s':>13}{'speed-up':>10}")
     for path, size in decoded.items():
         ours, lhasa = seconds[(path, "ours")], seconds[(path, "lhasa")]
-        print(f"{os.path.basename(path):24}{size / MB:>6.1f}{size / MB / ours:>12.1f}"
-              f"{size / MB / lhasa:>13.1f}{lhasa / ours:>9.2f}x")
+        print(f"{os.path.basename(path):24}{first_method(path):>6}{size / MB:>6.1f}"
+              f"{size / MB / ours:>12.1f}{size / MB / lhasa:>13.1f}{lhasa / ours:>9.2f}x")
 
     print(f"\npeak memory of extraction (max RSS, median of {args.runs}; "
           "added: over each one's run on an archive of one empty entry)")
