@@ -116,13 +116,12 @@ void frmMain::Load(bool show) {
     SetTimer(Handle(), AfterFirstPaintTimer, USER_TIMER_MINIMUM, nullptr);
 }
 
-// What the first paint does without: OLE, and with it the grid as a target
-// for files dropped on it.
+// What the first paint does without: OLE (the grid takes drops once a drag
+// can reach it, frm_main_drop.cpp).
 void frmMain::AfterFirstPaint() {
     KillTimer(Handle(), AfterFirstPaintTimer);
     UiThreadOle::Ensure();
-    if (dropTarget_)
-        dropTarget_->Register();
+    AcceptDropsIfADragCanCome();
 }
 
 void frmMain::LoadPageList() {
@@ -186,14 +185,15 @@ namespace {
 bool IsInput(UINT message) {
     return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
            (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
-           (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK) || message == WM_HOTKEY;
+           (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
 }
 } // namespace
 
 int frmMain::RunMessageLoop() {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        // Every dialog is opened by some input, which comes through here first.
+        // Every dialog is opened by some input, which comes through here first;
+        // the hot key only shows or hides the window, and its show waits for nothing.
         if (!readyForInput_ && IsInput(message.message))
             PrepareForInput();
         if (PropertyForm.PreTranslateMessage(message))
@@ -211,6 +211,7 @@ bool frmMain::IsShown() const {
 void frmMain::ShowAndActivate() {
     ShowWindow(Handle(), SW_SHOW);
     TaskTray.SetForegroundWindow();
+    AcceptDropsIfADragCanCome();
 }
 
 void frmMain::ToggleShown() {
@@ -277,8 +278,10 @@ void frmMain::menuEndClick() {
 }
 
 void frmMain::HotkeyPushed() {
-    if (Settings.UseHotkey == 1)
-        ToggleShown();
+    if (Settings.UseHotkey != 1)
+        return;
+    ToggleShown();
+    AcceptDropsIfADragCanCome(true);
 }
 
 void frmMain::OnTrayCallback(UINT mouseMessage) {
@@ -404,6 +407,10 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (hotKey_.IsHotKeyMessage(wParam))
             HotkeyPushed();
         return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE && IsShown())
+            AcceptDrops();
+        return Default(message, wParam, lParam);
     case WM_CLOSE:
         // The close box only hides the window; the program stays in the tray.
         RecordPosition();

@@ -314,9 +314,11 @@ private:
     ScopedFont TitleFont;
     HWND pinTooltip_ = nullptr;
     HWND gridTooltip_ = nullptr;
-    std::unique_ptr<clsGridDropTarget> dropTarget_; // registered after the first paint
+    std::unique_ptr<clsGridDropTarget> dropTarget_; // registered once a drag can reach it
     static constexpr UINT_PTR AfterFirstPaintTimer = 1;
     void AfterFirstPaint();
+    void AcceptDropsIfADragCanCome(bool dragMayBeUnderWay = false);
+    void AcceptDrops();
 
     // The existence check of the buttons' targets runs away from this thread;
     // what it learns arrives as ExistenceAnswersMessage.
