@@ -82,8 +82,7 @@ void frmMain::PictureChar(clsPictureBox&, wchar_t character) {
 frmMain::frmMain(clsLauncher& launcher) : launcher_(launcher), Settings(launcher.Settings) {}
 
 void frmMain::Load(bool show) {
-    PopUpMenu.Load();
-    PopUpMenu.SetMenuImage();
+    PopUpMenu.Load(); // its pictures come with the first menu
     LoadPageList();
 
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
@@ -98,7 +97,7 @@ void frmMain::Load(bool show) {
                  reinterpret_cast<LPARAM>(ProgramIcon(GetSystemMetrics(SM_CXSMICON))));
 
     TaskTray.targetForm(Handle());
-    TaskTray.OnTask();
+    TaskTray.CentreTarget(); // the icon comes after the first paint
     WindowManager.targetForm(Handle());
     ApplyPinAtStart();
     RegisterHotKeyIfUsed();
@@ -116,10 +115,13 @@ void frmMain::Load(bool show) {
     SetTimer(Handle(), AfterFirstPaintTimer, USER_TIMER_MINIMUM, nullptr);
 }
 
-// What the first paint does without: OLE (the grid takes drops once a drag
-// can reach it, frm_main_drop.cpp).
+// What the first paint does without: the tray icon, whose shell call takes
+// as long as drawing the page, and OLE (the grid takes drops once a drag can
+// reach it, frm_main_drop.cpp). Hidden at start, the launcher comes here at
+// once.
 void frmMain::AfterFirstPaint() {
     KillTimer(Handle(), AfterFirstPaintTimer);
+    TaskTray.OnTask();
     UiThreadOle::Ensure();
     AcceptDropsIfADragCanCome();
 }
