@@ -267,8 +267,21 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
              Median(warm), Median(warmSettled), Median(profileWarm), Median(cold),
              Median(coldSettled), Median(profileCold), Median(reread), Median(profileReread),
              Median(saves), Median(profileSaves));
+    std::string result = Ansi(line);
+    // The headline figures for the table of every benchmark: ours against the
+    // per-key profile reading, which has no goal of its own.
+    auto figure = [&](const wchar_t* what, double ours, double baseline) {
+        wchar_t text[256];
+        swprintf(text, 256,
+                 L"FIGURE\tpage change ms, %ls, %d x %d grid over %d x %d store, vs per-key "
+                 L"profile reading\t%.2f\t%.2f\t%.2f\t-\r\n",
+                 what, buttonX, buttonY, pages, slots, ours, baseline, ours / baseline);
+        result += Ansi(text);
+    };
+    figure(L"from the icon cache", Median(warm), Median(profileWarm));
+    figure(L"rebuilding the icon cache", Median(cold), Median(profileCold));
     std::ofstream(std::filesystem::path(folder + L"\\bench-result.txt"), std::ios::binary)
-        << Ansi(line);
+        << result;
     OleUninitialize();
     ExitProcess(0);
 }
