@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -103,8 +104,30 @@ void MeasureMemory(HANDLE process, Sample& sample) {
     }
 }
 
-void PressHotKey() {
-    PressKeys({VK_CONTROL, VK_MENU, HotKeyLetter});
+INPUT KeyInput(WORD key, bool up) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+
+void SendKeys(std::initializer_list<INPUT> keys) {
+    std::vector<INPUT> inputs(keys);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// The modifiers are held before and released after: the time taken is that
+// of the letter's press alone (Wine's SendInput takes as long as the window
+// needs to show for each key it sends).
+template <typename Condition> bool PressHotKeyUntil(Condition condition, double& milliseconds) {
+    SendKeys({KeyInput(VK_CONTROL, false), KeyInput(VK_MENU, false)});
+    auto pressed = Clock::now();
+    SendKeys({KeyInput(HotKeyLetter, false)});
+    bool met = PollUntil(condition);
+    milliseconds = MillisecondsSince(pressed);
+    SendKeys({KeyInput(HotKeyLetter, true), KeyInput(VK_MENU, true), KeyInput(VK_CONTROL, true)});
+    return met;
 }
 
 // From the start of a process whose window class is `className`: its first
@@ -126,15 +149,14 @@ Sample MeasureProcess(HANDLE process, DWORD processId, const wchar_t* className,
     Sleep(static_cast<DWORD>(std::max(0.0, 1000.0 - MillisecondsSince(start))));
     MeasureMemory(process, sample);
     for (int show = 0; show < ShowsPerStart; ++show) {
-        PressHotKey();
-        if (!PollUntil([&] { return ClientGone(window); }))
+        double hideMs = 0;
+        if (!PressHotKeyUntil([&] { return ClientGone(window); }, hideMs))
             return sample;
         Sleep(100); // the desktop settles where the window was
-        auto pressed = Clock::now();
-        PressHotKey();
-        if (!PollUntil([&] { return ClientPainted(window); }))
+        double showMs = 0;
+        if (!PressHotKeyUntil([&] { return ClientPainted(window); }, showMs))
             return sample;
-        sample.showMs.push_back(MillisecondsSince(pressed));
+        sample.showMs.push_back(showMs);
         Sleep(100);
     }
     sample.complete = true;
