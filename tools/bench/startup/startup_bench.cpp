@@ -4,8 +4,8 @@
 // process to the first paint of its window, its private memory one second
 // after the start (what it put off until after the paint counts once it has
 // happened), the DLLs it has loaded then, and three shows by the hot key:
-// the key hides the window, and the time from pressing it again to the
-// window shown and painted is taken. Prints every run, the medians, and the
+// the key hides the window, and the time from pressing its letter again to
+// the window shown and painted is taken. Prints every run, the medians, and the
 // headline figures as tab-separated FIGURE lines (name, ours, baseline,
 // ratio, goal). Usage: kobachi_startup_bench [starts]
 
