@@ -22,7 +22,7 @@ std::wstring RepairQuestion(const std::wstring& fileName, wchar_t from, wchar_t 
            DriveName(to) + L" の同じ場所にあります。\r\n" + L"ドライブ " + DriveName(from) +
            L" を指している " + std::to_wstring(buttons) + L" 個のボタンを、すべて " +
            DriveName(to) + L" に向け直しますか？\r\n\r\n" +
-           L"今の状態はスナップショットとして残り、設定の「復元...」で戻せます。";
+           L"今の状態はスナップショットとして残り、\r\n設定の「復元...」で戻せます。";
 }
 
 } // namespace
