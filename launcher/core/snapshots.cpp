@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -151,16 +152,26 @@ void clsSnapshots::BeforeSave() {
     // Tried once a day: a snapshot that cannot be made does not slow every
     // save of the day with another attempt.
     dayTried_ = DayOf(now);
-    if (!HasSnapshotOfDay(Names(), now))
-        Take();
+    try {
+        if (!HasSnapshotOfDay(Names(), now))
+            Take();
+    } catch (const std::exception&) {
+        // no snapshot today; the save goes ahead
+    }
 }
 
+// A store too large to be held twice in memory makes no snapshot, and the
+// save or command it comes before goes ahead.
 clsSnapshots::Taken clsSnapshots::Take() {
-    std::wstring name;
-    Taken taken = TakeNamed(name);
-    if (taken == Taken::Taken)
-        Prune(name);
-    return taken;
+    try {
+        std::wstring name;
+        Taken taken = TakeNamed(name);
+        if (taken == Taken::Taken)
+            Prune(name);
+        return taken;
+    } catch (const std::exception&) {
+        return Taken::Failed;
+    }
 }
 
 // The copies first, the manifest last: a snapshot cut short has none and
@@ -232,6 +243,16 @@ std::vector<SnapshotListing> clsSnapshots::List() const {
 }
 
 clsSnapshots::Restore clsSnapshots::RestoreSnapshot(const std::wstring& name) {
+    try {
+        return RestoreListed(name);
+    } catch (const std::exception&) {
+        // Memory ran out before the journal: what was staged goes at the
+        // next start, and the files are as they were.
+        return Restore::NotStarted;
+    }
+}
+
+clsSnapshots::Restore clsSnapshots::RestoreListed(const std::wstring& name) {
     std::vector<SnapshotListing> listing = List();
     auto chosen = std::find_if(listing.begin(), listing.end(),
                                [&](const SnapshotListing& entry) { return entry.Name == name; });

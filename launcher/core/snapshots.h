@@ -45,6 +45,7 @@ public:
 
 private:
     std::vector<std::wstring> Names() const;
+    Restore RestoreListed(const std::wstring& name);
     Taken TakeNamed(std::wstring& name);
     void Prune(const std::wstring& taken) const;
     void RemoveSnapshot(const std::wstring& name) const;
