@@ -250,6 +250,40 @@ TEST_F(Snapshots, OneComesAtTheDaysFirstSaveAndBeforeAPageDeletionAndThePageCome
     EXPECT_EQ(Setting(L"LastPage"), L"2");
 }
 
+// The icon cache held the icons of the buttons before the restore; the page
+// shows those of the buttons restored.
+TEST_F(Snapshots, ARestoredPageShowsTheIconsOfItsRestoredButtons) {
+    auto button = [](int slot, const std::wstring& file) {
+        wchar_t section[16];
+        wsprintfW(section, L"[00_%02d]\n", slot);
+        return std::wstring(section) + L"Name=x\nFileName=" + file + L"\nIcon=" + file +
+               L",0\nExistence=True\n";
+    };
+    const std::wstring notepad = grid::NotepadPath();
+    const std::wstring own = folder.PathOf(L"Kobachi.exe");
+    folder.WriteText(L"ShellData.ini", button(0, notepad) + button(1, own) + button(2, notepad));
+    MakeSnapshot(L"20200101-000000", ToAnsiBytes(SavedSettings(L"")),
+                 ToAnsiBytes(button(0, own) + button(1, own) + button(2, notepad)));
+    StartWith(L"");
+    auto icon = [&](int column) {
+        ScreenCapture cell = grid::CaptureCell(parts.grid, column, 0);
+        std::vector<COLORREF> pixels;
+        for (int y = 6; y < 38; ++y)
+            for (int x = 12; x < 44; ++x)
+                pixels.push_back(cell.At(x, y));
+        return pixels;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return folder.Exists(L"Cache\\00.bmp"); }));
+    ASSERT_TRUE(WaitUntil([&] { return icon(0) == icon(2) && icon(0) != icon(1); }));
+
+    ProgramWindow list = OpenRestoreList();
+    ASSERT_TRUE(list.IsOpen());
+    Restore(list);
+    EXPECT_TRUE(settingsDialog.WaitClosed());
+    EXPECT_TRUE(WaitUntil([&] { return icon(0) == icon(1) && icon(0) != icon(2); }))
+        << "slot 0 shows the launcher's icon now";
+}
+
 // The restore is killed at each of its moments that the folder shows (its
 // copies staged, its journal in place, each file moved in), as a crash or the
 // task manager would end it; the launcher started again must show both
