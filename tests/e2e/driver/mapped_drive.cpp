@@ -54,6 +54,29 @@ bool AskWineMountManager(wchar_t letter, const char* unixPath) {
     return done != FALSE;
 }
 
+// The mount manager notes a drive's type in the prefix's registry and leaves
+// the note when the drive is removed; a letter the prefix did not know before
+// has its note removed with the drive.
+constexpr wchar_t WineDrivesKey[] = L"Software\\Wine\\Drives";
+
+std::wstring WineDriveValueName(wchar_t letter) {
+    return std::wstring(1, static_cast<wchar_t>(towlower(letter))) + L":";
+}
+
+bool HasWineDriveNote(wchar_t letter) {
+    return RegGetValueW(HKEY_LOCAL_MACHINE, WineDrivesKey, WineDriveValueName(letter).c_str(),
+                        RRF_RT_ANY, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+void RemoveWineDriveNote(wchar_t letter) {
+    HKEY drives = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, WineDrivesKey, 0, KEY_SET_VALUE, &drives) !=
+        ERROR_SUCCESS)
+        return;
+    RegDeleteValueW(drives, WineDriveValueName(letter).c_str());
+    RegCloseKey(drives);
+}
+
 bool Reaches(wchar_t letter) {
     std::wstring root = std::wstring(1, letter) + L":\\";
     DWORD attributes = GetFileAttributesW(root.c_str());
@@ -84,6 +107,7 @@ MappedDrive::MappedDrive(const std::wstring& folder, wchar_t preferred) {
         DefineDosDeviceW(DDD_REMOVE_DEFINITION, device.c_str(), nullptr);
     }
     UnixFileName unixName = WineUnixFileName();
+    hadWineNote_ = HasWineDriveNote(letter);
     char* unixPath = unixName ? unixName(folder.c_str()) : nullptr;
     bool defined = unixPath && AskWineMountManager(letter, unixPath);
     if (unixPath)
@@ -91,6 +115,10 @@ MappedDrive::MappedDrive(const std::wstring& folder, wchar_t preferred) {
     if (defined && Reaches(letter)) {
         letter_ = letter;
         byWine_ = true;
+    } else if (defined) {
+        AskWineMountManager(letter, nullptr);
+        if (!hadWineNote_)
+            RemoveWineDriveNote(letter);
     }
 }
 
@@ -98,9 +126,11 @@ MappedDrive::~MappedDrive() {
     if (!letter_)
         return;
     std::wstring device = std::wstring(1, letter_) + L":";
-    if (byWine_)
+    if (byWine_) {
         AskWineMountManager(letter_, nullptr);
-    else
+        if (!hadWineNote_)
+            RemoveWineDriveNote(letter_);
+    } else
         DefineDosDeviceW(DDD_REMOVE_DEFINITION, device.c_str(), nullptr);
 }
 

@@ -5,7 +5,7 @@
 // drives as links in the prefix's dosdevices folder, which its mount manager
 // makes and removes; a substitute drive of Wine's does not reach the file
 // system, so there the letter is asked of the mount manager. The letter goes
-// when the object does.
+// when the object does, with the note of it in the prefix's registry.
 
 #include <windows.h>
 
@@ -30,6 +30,7 @@ public:
 private:
     wchar_t letter_ = 0;
     bool byWine_ = false;
+    bool hadWineNote_ = false; // the prefix's registry knew the letter before
 };
 
 // A letter from `preferred` down to D that names no drive now, or 0.
