@@ -42,7 +42,7 @@ endmacro()
 # entry that runs four times as long (at least a minute) has hung. Under Wine
 # every entry holds one desktop shard (tools/wine-shard).
 function(kobachi_add_gtest target)
-    target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
+    target_link_libraries(${target} PRIVATE GTest::gtest)
     kobachi_warnings(${target})
     set(seconds 10)
     set(part_filters)
