@@ -34,9 +34,10 @@ TEST_F(Showing, MainWindowLooksLikeTheLauncher) {
     EXPECT_FALSE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_APPWINDOW);
     // The caption shows the program icon: the bowl's blue is there.
     RECT bounds = launcher.WindowBounds();
-    Pause(300ms);
-    ScreenCapture caption({bounds.left, bounds.top, bounds.left + 30, bounds.top + 30});
-    EXPECT_TRUE(caption.Contains(RGB(38, 72, 168), 24));
+    EXPECT_TRUE(WaitUntil([&] {
+        ScreenCapture caption({bounds.left, bounds.top, bounds.left + 30, bounds.top + 30});
+        return caption.Contains(RGB(38, 72, 168), 24);
+    }));
     EXPECT_TRUE(launcher.TrayIconExists());
 }
 
@@ -61,6 +62,7 @@ TEST_F(Showing, TrayLeftPressTogglesAndBringsForward) {
     // Releases, moves and double clicks on the icon do nothing.
     for (UINT other : {WM_LBUTTONUP, WM_MOUSEMOVE, WM_LBUTTONDBLCLK, WM_RBUTTONUP})
         launcher.TrayMouse(other);
+    ASSERT_TRUE(launcher.Settle());
     EXPECT_TRUE(launcher.IsShown());
 }
 
@@ -81,7 +83,7 @@ TEST_F(Showing, CloseBoxHidesAndTheTrayStillWorks) {
 
 TEST_F(Showing, HideRunStartsHiddenInTheTray) {
     StartWith(L"HideRun=1\nUseHotkey=1\n");
-    Pause(500ms);
+    ASSERT_TRUE(launcher.Settle());
     EXPECT_FALSE(launcher.IsShown());
     EXPECT_TRUE(launcher.TrayIconExists());
     PressKeys({VK_LWIN, 'T'});
@@ -101,7 +103,7 @@ TEST_F(Showing, RightPressWhileHiddenOpensTheMenuAndShowShows) {
 TEST_F(Showing, HotKeyDoesNothingWhenNotUsed) {
     StartWith(L"UseHotkey=0\n");
     PressKeys({VK_LWIN, 'T'});
-    Pause(500ms);
+    ASSERT_TRUE(launcher.Settle());
     EXPECT_TRUE(launcher.IsShown());
 }
 
@@ -109,7 +111,7 @@ TEST_F(Showing, HotKeyTogglesWithTheChosenCombination) {
     // Index 5 is Ctrl+Alt, index 10 is the letter K.
     StartWith(L"UseHotkey=1\nHotkeyModifiers=5\nHotkeyKey=10\n");
     PressKeys({VK_LWIN, 'T'});
-    Pause(300ms);
+    ASSERT_TRUE(launcher.Settle());
     EXPECT_TRUE(launcher.IsShown());
     PressKeys({VK_CONTROL, VK_MENU, 'K'});
     EXPECT_TRUE(WaitShown(false));
