@@ -139,7 +139,7 @@ kobachi_wait_until() { # seconds, command...
 }
 
 kobachi_desktop_shown() { # desktop name
-    xwininfo -root -children 2>/dev/null | grep -qF "\"$1 - Wine desktop\""
+    xwininfo -root -tree 2>/dev/null | grep -qF "\"$1 - Wine desktop\""
 }
 
 # Starts the prefix's long-lived processes (wineserver, services, the virtual

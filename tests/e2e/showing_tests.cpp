@@ -138,7 +138,9 @@ TEST_F(Showing, ShowItemPutsAPinnedWindowAboveOtherTopmostWindows) {
     ASSERT_TRUE(WaitUntil([&] { return IsAbove(other, launcher.MainWindow()); }, 3s));
     ASSERT_NE(launcher.OpenTrayMenu(), nullptr);
     TypeKey('A');
-    EXPECT_TRUE(WaitUntil([&] { return IsAbove(launcher.MainWindow(), other); }, 3s));
+    EXPECT_TRUE(WaitUntil([&] { return IsAbove(launcher.MainWindow(), other); }, 3s))
+        << "menu still open: " << (OpenPopupMenuWindow() != nullptr)
+        << ", the launcher in front: " << (GetForegroundWindow() == launcher.MainWindow());
     EXPECT_TRUE(launcher.IsTopmost());
     DestroyWindow(other);
 }

@@ -58,8 +58,9 @@ TEST_F(TitleStrip, TheArrowsWrapAndActOnlyOnAReleaseOverThePressedHalf) {
     PressMouse(true);
     MoveMouseAndWait(right);
     PressMouse(false);
+    EXPECT_TRUE(WaitUntil([&] { return SamePixels(Capture(arrows), raised); }))
+        << "both arrows are drawn raised again";
     EXPECT_EQ(session.ShownPosition(), 1) << "pressed left, released over right";
-    EXPECT_TRUE(SamePixels(Capture(arrows), raised)) << "both arrows are drawn raised again";
 }
 
 TEST_F(TitleStrip, ShortcutCharactersJumpToTheLastMatchAfterThePageShown) {

@@ -185,7 +185,12 @@ void AnswerMessageBox(const MessageBoxInfo& box, int buttonId) {
 HWND OpenPopupMenuWindow() {
     HWND menu = nullptr;
     while ((menu = FindWindowExW(nullptr, menu, L"#32768", nullptr)) != nullptr) {
-        if (IsWindowVisible(menu))
+        // The window shows a moment before its thread's menu loop takes
+        // keys; a key sent in between can go astray.
+        GUITHREADINFO info = {sizeof info};
+        if (IsWindowVisible(menu) &&
+            GetGUIThreadInfo(GetWindowThreadProcessId(menu, nullptr), &info) &&
+            (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE)) != 0)
             return menu;
     }
     return nullptr;

@@ -66,7 +66,7 @@ struct MenuItemInfo {
     bool checked = false;
 };
 
-// The pop-up menu window that is open now (class #32768), if any.
+// The pop-up menu window that is open now (class #32768) and takes keys, if any.
 HWND OpenPopupMenuWindow();
 std::vector<MenuItemInfo> ReadPopupMenu(HWND menuWindow);
 
