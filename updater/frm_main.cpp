@@ -1,6 +1,7 @@
 #include "frm_main.h"
 
 #include "ini_file_manager.h"
+#include "program_folder.h"
 #include "update_resources.h"
 
 #include <shellapi.h>
@@ -16,23 +17,14 @@ constexpr int ClientHeight = 148;
 constexpr int BarWidth = 273;
 constexpr int BarHeight = 17;
 
-std::wstring ModulePath() {
-    wchar_t path[MAX_PATH * 2] = {};
-    DWORD length = GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
-    return std::wstring(path, length);
-}
-
 } // namespace
 
 std::wstring UpdaterFolder() {
-    std::wstring path = ModulePath();
-    return path.substr(0, path.find_last_of(L"\\/"));
+    return ProgramFolder();
 }
 
 std::wstring UpdaterBaseName() {
-    std::wstring path = ModulePath();
-    std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
-    return name.substr(0, name.find_last_of(L'.'));
+    return ProgramBaseName();
 }
 
 void frmMain::Load(bool show) {
@@ -71,9 +63,9 @@ void frmMain::CreateControls() {
     labe2_ = AddLabel(32, L"アップデートを開始します。");
     signatureLabel_ = AddLabel(48, L""); // whether the update is signed, once that is known
     AddLabel(64, L"ダウンロード状況");
-    picture1_.Create(Handle(), 2001, 4, 80, BarWidth, BarHeight);
+    picture1_.CreateFramed(Handle(), 2001, 4, 80, BarWidth, BarHeight);
     AddLabel(108, L"インストール状況");
-    picture2_.Create(Handle(), 2002, 4, 124, BarWidth, BarHeight);
+    picture2_.CreateFramed(Handle(), 2002, 4, 124, BarWidth, BarHeight);
 
     // The step buttons lie right of the client area, where nobody sees them.
     struct StepButton {

@@ -15,23 +15,19 @@ constexpr UINT CentredText = 6;              // TA_CENTER
 clsProgressBar::~clsProgressBar() {
     filled_.Destroy();
     empty_.Destroy();
-    if (font_)
-        gu_.DeleteFont(font_);
 }
 
 void clsProgressBar::PgbPicture(clsPictureBox& picture) {
     picture_ = &picture;
-    const int width = picture.ScaleWidth();
-    const int height = picture.ScaleHeight();
-    gu_.InitGU(picture.Dc());
-    filled_.Create(picture.Dc(), width, height);
-    empty_.Create(picture.Dc(), width, height);
+    const int width = picture.Width();
+    const int height = picture.Height();
+    gu_.InitGU(picture.Surface());
+    filled_.Create(picture.Surface(), width, height);
+    empty_.Create(picture.Surface(), width, height);
 
-    if (font_)
-        gu_.DeleteFont(font_);
-    font_ = gu_.CreateFont(L"ＭＳ ゴシック", 10, 0, false, false, false, false, false, 0);
+    font_.Reset(gu_.CreateFont(L"ＭＳ ゴシック", 10, 0, false, false, false, false, false, 0));
     for (clsDeviceContext* surface : {&filled_, &empty_}) {
-        gu_.SetFont(surface->hDC, font_);
+        gu_.SetFont(surface->hDC, font_.Get());
         gu_.SetTextAlign(surface->hDC, gu_.GetTextAlign(surface->hDC) | CentredText);
     }
     SetPersent(0);
@@ -43,8 +39,8 @@ void clsProgressBar::Paint(clsDeviceContext& surface, COLORREF background, COLOR
     COLORREF fill = gu_.GetSysColor(background);
     gu_.SetBackColor(surface.hDC, fill);
     gu_.SetTextColor(surface.hDC, text);
-    gu_.FillRect(surface.hDC, 0, 0, picture_->ScaleWidth(), picture_->ScaleHeight(), fill);
-    gu_.TextOut(surface.hDC, picture_->ScaleWidth() / 2, 0, value);
+    gu_.FillRect(surface.hDC, 0, 0, picture_->Width(), picture_->Height(), fill);
+    gu_.TextOut(surface.hDC, picture_->Width() / 2, 0, value);
 }
 
 void clsProgressBar::SetPersent(int lngValue) {
@@ -52,11 +48,11 @@ void clsProgressBar::SetPersent(int lngValue) {
         return;
     const int value = std::clamp(lngValue, 0, 100);
     const std::wstring text = std::to_wstring(value) + L"%";
-    const int width = picture_->ScaleWidth();
-    const int height = picture_->ScaleHeight();
+    const int width = picture_->Width();
+    const int height = picture_->Height();
     Paint(filled_, SystemHighlight, FilledTextColor, text);
     Paint(empty_, SystemWindow, gu_.GetSysColor(SystemButtonText), text);
     gu_.BitBlt(empty_.hDC, 0, 0, value * width / 100, height, filled_.hDC, 0, 0, SRCCOPY);
-    gu_.BitBlt(picture_->Dc(), 0, 0, width, height, empty_.hDC, 0, 0, SRCCOPY);
+    gu_.BitBlt(picture_->Surface(), 0, 0, width, height, empty_.hDC, 0, 0, SRCCOPY);
     picture_->Refresh();
 }

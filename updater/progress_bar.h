@@ -7,6 +7,7 @@
 #include "device_context.h"
 #include "graphic_utility.h"
 #include "picture_box.h"
+#include "scoped_handle.h"
 
 #include <string>
 
@@ -35,5 +36,5 @@ private:
     clsGraphicUtility gu_;
     clsDeviceContext filled_;
     clsDeviceContext empty_;
-    HFONT font_ = nullptr;
+    ScopedFont font_; // the images hold copies of it (clsGraphicUtility::SetFont)
 };

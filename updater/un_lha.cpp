@@ -1,5 +1,8 @@
 #include "un_lha.h"
 
+#include "ansi_text.h"
+#include "program_folder.h"
+
 #include <cstring>
 
 namespace {
@@ -32,11 +35,7 @@ static_assert(sizeof(IndividualInfo) == 558);
 class LibraryModule {
 public:
     LibraryModule() {
-        wchar_t path[MAX_PATH];
-        const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-        std::wstring folder(path, n);
-        folder.resize(folder.find_last_of(L"\\/") + 1);
-        module_ = LoadLibraryW((folder + L"UnLHA32.DLL").c_str());
+        module_ = LoadLibraryW((ProgramFolder() + L"\\UnLHA32.DLL").c_str());
         if (!module_) {
             return;
         }
@@ -78,29 +77,6 @@ private:
 const LibraryModule& Library() {
     static LibraryModule library;
     return library;
-}
-
-std::string ToAnsi(const std::wstring& text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                      nullptr, 0, nullptr, nullptr);
-    std::string ansi(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(), n,
-                        nullptr, nullptr);
-    return ansi;
-}
-
-std::wstring FromAnsi(const char* text) {
-    const int length = static_cast<int>(std::strlen(text));
-    if (length == 0) {
-        return {};
-    }
-    const int n = MultiByteToWideChar(CP_ACP, 0, text, length, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text, length, wide.data(), n);
-    return wide;
 }
 
 // An item of a command line: quoted when it holds a comma or a space, then one space.
@@ -284,7 +260,7 @@ std::vector<std::wstring> clsUnLha::GetPackList(const std::wstring& strLzhFileNa
     for (int found = functions_.FindFirst(archive, "*.*", &info); found == 0;
          found = functions_.FindNext(archive, &info)) {
         info.szFileName[sizeof info.szFileName - 1] = '\0';
-        std::wstring name = FromAnsi(info.szFileName);
+        std::wstring name = FromAnsiBuffer(info.szFileName, sizeof info.szFileName);
         if (name.find_first_of(L"\\/") != std::wstring::npos) {
             for (auto& c : name) {
                 if (c == L'/') {

@@ -2,7 +2,7 @@
 // The clipboard text of a copied button: eleven lines, each ended by CR LF,
 // the first of them "Format=KobachiShellData". Portable.
 
-#include "shell_data.h"
+#include "shell_data_keys.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "icon_cache.h"
 
-#include "main_module.h"
 #include "number_text.h"
-#include "shared_path.h"
+#include "path.h"
+#include "program_folder.h"
 #include "window_base.h"
 
 #include <algorithm>
@@ -15,8 +15,8 @@ COLORREF ButtonFaceColour() {
     return GetSysColor(COLOR_BTNFACE);
 }
 
-const clsPath& CachePath() {
-    return SharedPath();
+clsPath CachePath() {
+    return clsPath(clsPath::Program::Launcher);
 }
 
 // A cell that was never written holds one colour throughout (a new strip is
@@ -66,7 +66,7 @@ void WidenTo(clsDeviceContext& image, int slots) {
 } // namespace
 
 std::wstring CacheFolder() {
-    return mdlMain::ProgramFolder() + L"\\Cache";
+    return ProgramFolder() + L"\\Cache";
 }
 
 std::wstring StripPath(int pageId) {

@@ -32,8 +32,8 @@ const SettingsKey Keys[] = {
     {L"MouseShow", WholeNumberKey{&R::MouseShow, 0}},
     {L"HideRun", WholeNumberKey{&R::HideRun, 0}},
     {L"UseHotkey", WholeNumberKey{&R::UseHotkey, 0}},
-    {L"HotkeyModifiers", WholeNumberKey{&R::HotkeyModifiers, 3}},
-    {L"HotkeyKey", WholeNumberKey{&R::HotkeyKey, 19}},
+    {L"HotkeyModifiers", WholeNumberKey{&R::HotkeyModifiers, DefaultHotkeyModifier}},
+    {L"HotkeyKey", WholeNumberKey{&R::HotkeyKey, DefaultHotkeyKey}},
     {L"UsePageShortcut", WholeNumberKey{&R::UsePageShortcut, 0}},
     {L"StartUpName", TextKey{&R::StartUpName, L"Kobachi"}},
 };
@@ -83,6 +83,18 @@ void WriteSettings(const SettingsRecord& settings, const WriteSettingText& write
     }
 }
 
+void WriteSettingsFields(const SettingsRecord& settings,
+                         std::initializer_list<int SettingsRecord::*> fields,
+                         const WriteSettingText& write) {
+    for (int SettingsRecord::*field : fields) {
+        for (const SettingsKey& key : Keys) {
+            const auto* number = std::get_if<WholeNumberKey>(&key.type);
+            if (number && number->field == field)
+                write(key.name, std::to_wstring(settings.*field));
+        }
+    }
+}
+
 void KeepGridInRange(int& buttonX, int& buttonY) {
     buttonX = std::clamp(buttonX, MinButtonX, MaxSlots / MinButtonY);
     buttonY = std::clamp(buttonY, MinButtonY, MaxSlots / buttonX);
@@ -92,7 +104,7 @@ void SettingsRecord::KeepInRange() {
     PageNum = std::clamp(PageNum, MinPageNum, MaxPageNum);
     KeepGridInRange(ButtonX, ButtonY);
     if (HotkeyModifiers < 0 || HotkeyModifiers >= HotkeyModifierCount)
-        HotkeyModifiers = 3;
+        HotkeyModifiers = DefaultHotkeyModifier;
     if (HotkeyKey < 0 || HotkeyKey >= HotkeyKeyCount)
-        HotkeyKey = 19;
+        HotkeyKey = DefaultHotkeyKey;
 }

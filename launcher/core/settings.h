@@ -2,7 +2,10 @@
 // The in-memory mirror of the [Settings] section of Kobachi.ini, one field per
 // key. Switches hold 0 or 1 and are tested against 1. Portable.
 
+#include "hotkey_combinations.h"
+
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <variant>
@@ -49,8 +52,6 @@ constexpr int MinButtonY = 1;
 constexpr int MaxSlots = 100; // the two-digit slot form names 100 slots
 constexpr int MinPageNum = 1;
 constexpr int MaxPageNum = 100;
-constexpr int HotkeyModifierCount = 15;
-constexpr int HotkeyKeyCount = 26;
 
 // Keeps a grid at MinButtonX columns and MinButtonY rows or more and at most
 // MaxSlots slots. The columns are kept as asked (up to MaxSlots / MinButtonY);
@@ -89,3 +90,8 @@ SettingsRecord ReadSettings(const ReadSettingText& read);
 // Writes every key in the table's order, numbers as decimal text.
 using WriteSettingText = std::function<void(const wchar_t* name, const std::wstring& text)>;
 void WriteSettings(const SettingsRecord& settings, const WriteSettingText& write);
+// Writes only the keys of these fields, in the order given, as WriteSettings
+// writes them: a partial save (the grid's size, the page count) by the table.
+void WriteSettingsFields(const SettingsRecord& settings,
+                         std::initializer_list<int SettingsRecord::*> fields,
+                         const WriteSettingText& write);

@@ -1,30 +1,11 @@
 #pragma once
-// The record of one button and its section in the button store ShellData.ini:
-// one section per page id and slot, named by the two-digit forms, "03_11".
+// The button store ShellData.ini: the sections of the buttons (shell_data_keys.h)
+// read and written through an INI file.
 
 #include "ini_file_manager.h"
+#include "shell_data_keys.h"
 
 #include <string>
-
-struct ShellData {
-    std::wstring FileName;   // the target: a file, a folder, a drive root or a command
-    std::wstring FolderPath; // the working folder for the run
-    std::wstring Icon;       // path,index
-    std::wstring Verb = L"open";
-    std::wstring Name;    // caption under the icon
-    std::wstring ToolTip; // description shown as the tooltip
-    int WindowSize = 1;   // show command of the started program
-    std::wstring Parameter;
-    bool Existence = false; // false: an empty slot
-
-    bool operator==(const ShellData&) const = default;
-};
-
-// The record of an empty slot; deleting a button writes it into the slot.
-inline const ShellData EmptyShellData{};
-
-// Section name of a slot: two-digit page id, "_", two-digit slot number.
-std::wstring ShellDataSection(int pageId, int slot);
 
 // Reads the nine keys of a section, each with its default; a missing section
 // is an empty slot. Reading never changes the file.
@@ -44,7 +25,3 @@ constexpr int SlotsPerPage = 100;
 // those beyond the grid's present size, and any second copy a hand edit made,
 // so that a page given this id later starts empty. False when the save failed.
 bool DeletePageSections(const clsIniFileManager& ini, int pageId);
-
-// How a text value is stored so that it reads back unchanged: the profile
-// routines drop blanks around a value and one pair of enclosing quotes.
-std::wstring StoredIniText(const std::wstring& value);

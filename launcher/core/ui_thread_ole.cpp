@@ -6,8 +6,10 @@
 namespace UiThreadOle {
 
 namespace {
+// OLE is started once per thread and the platform keeps that state with the
+// thread, not with an object of ours; this only mirrors it for End.
 bool started = false;
-}
+} // namespace
 
 void Ensure() {
     if (started)

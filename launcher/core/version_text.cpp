@@ -1,13 +1,15 @@
 #include "version_text.h"
 
+#include "program_folder.h"
+
 #include <windows.h>
 
 #include <vector>
 
 ProgramVersion ReadProgramVersion() {
     ProgramVersion version;
-    wchar_t path[MAX_PATH * 2] = {};
-    GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
+    const std::wstring file = ProgramFile();
+    const wchar_t* path = file.c_str();
     DWORD ignored = 0;
     DWORD size = GetFileVersionInfoSizeW(path, &ignored);
     if (size == 0)
@@ -29,4 +31,9 @@ std::wstring FormatVersionText(int major, int minor) {
     int lastTwo = minor % 100;
     std::wstring minorText = (lastTwo < 10 ? L"0" : L"") + std::to_wstring(lastTwo);
     return std::to_wstring(major) + L"." + minorText;
+}
+
+std::wstring GetVersionText() {
+    ProgramVersion version = ReadProgramVersion();
+    return FormatVersionText(version.Major, version.Minor);
 }

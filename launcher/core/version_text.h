@@ -15,3 +15,6 @@ ProgramVersion ReadProgramVersion();
 // Major in decimal, ".", and the last two digits of the minor number padded to
 // two digits: 1 and 20 give "1.20", 1 and 5 give "1.05".
 std::wstring FormatVersionText(int major, int minor);
+
+// The running program's version as the launcher shows and stores it ("1.00").
+std::wstring GetVersionText();

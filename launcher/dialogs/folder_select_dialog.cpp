@@ -7,11 +7,13 @@
 namespace mdlFolderSelectDialog {
 
 namespace {
-std::string InitialFolder; // ANSI bytes handed to the dialog by the callback
 constexpr UINT_PTR SelectAgainTimer = 1;
+// The start folder (ANSI bytes, owned by ShowFolderSelectDialog while the
+// dialog runs) as a property of the dialog, for the timer's second try.
+const wchar_t* const InitialFolderProperty = L"KobachiInitialFolder";
 
-void SelectInitialFolder(HWND window) {
-    SendMessageA(window, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(InitialFolder.c_str()));
+void SelectInitialFolder(HWND window, const std::string& folder) {
+    SendMessageA(window, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(folder.c_str()));
 }
 
 // Wine's dialog now and then stops short of the start folder on the first try
@@ -19,22 +21,28 @@ void SelectInitialFolder(HWND window) {
 // moment later, with the tree standing, finds it.
 void CALLBACK SelectAgain(HWND window, UINT, UINT_PTR timer, DWORD) {
     KillTimer(window, timer);
-    SelectInitialFolder(window);
+    if (auto* folder = static_cast<const std::string*>(GetPropW(window, InitialFolderProperty)))
+        SelectInitialFolder(window, *folder);
+    RemovePropW(window, InitialFolderProperty);
 }
 } // namespace
 
-int CALLBACK BrowseCallbackProc(HWND window, UINT message, LPARAM, LPARAM) {
+// `data` is the start folder handed in through the dialog's description.
+int CALLBACK BrowseCallbackProc(HWND window, UINT message, LPARAM, LPARAM data) {
     if (message != BFFM_INITIALIZED)
         return 0;
-    SelectInitialFolder(window);
-    if (!InitialFolder.empty())
+    const auto& folder = *reinterpret_cast<const std::string*>(data);
+    SelectInitialFolder(window, folder);
+    if (!folder.empty()) {
+        SetPropW(window, InitialFolderProperty, const_cast<std::string*>(&folder));
         SetTimer(window, SelectAgainTimer, 100, SelectAgain);
+    }
     return 0;
 }
 
 std::wstring ShowFolderSelectDialog(HWND owner, const std::wstring& title,
                                     const std::wstring& startFolder, UINT flags) {
-    InitialFolder = ToAnsi(startFolder);
+    const std::string initialFolder = ToAnsi(startFolder);
     std::string titleBytes = ToAnsi(title);
 
     BROWSEINFOA browse = {};
@@ -44,6 +52,7 @@ std::wstring ShowFolderSelectDialog(HWND owner, const std::wstring& title,
     browse.lpszTitle = titleBytes.c_str();
     browse.ulFlags = flags;
     browse.lpfn = BrowseCallbackProc;
+    browse.lParam = reinterpret_cast<LPARAM>(&initialFolder);
 
     PIDLIST_ABSOLUTE chosen = SHBrowseForFolderA(&browse);
     if (!chosen)

@@ -5,7 +5,6 @@
 #include "icon_text.h"
 #include "dialog_controls.h"
 #include "resource_ids.h"
-#include "shared_path.h"
 
 #include <windowsx.h>
 
@@ -40,10 +39,11 @@ ControlPlace Moved(ControlPlace place, int extraX, int extraWidth) {
 
 } // namespace
 
-void frmIconSelect::Load(HWND owner) {
+void frmIconSelect::Load(HWND owner, const clsPath& path) {
     if (Handle())
         return;
     owner_ = owner;
+    path_ = &path;
     SIZE outer =
         OuterSize(WindowStyle, WindowExStyle, ScaleFrom96(ClientWidth), ScaleFrom96(ClientHeight));
     // Owned: no taskbar button. Placed where the system places new windows.
@@ -201,7 +201,7 @@ COLORREF frmIconSelect::WindowColour() {
 
 void frmIconSelect::ShowChoice(std::int64_t index) {
     std::wstring text =
-        SharedPath().CompactPath(IconFile, ChoiceTextBytes) + L"," + std::to_wstring(index);
+        path_->CompactPath(IconFile, ChoiceTextBytes) + L"," + std::to_wstring(index);
     SetWindowTextW(Text1, text.c_str());
 }
 
@@ -283,7 +283,7 @@ void frmIconSelect::DefaultIcon(const std::wstring& strIcon) {
 }
 
 void frmIconSelect::Show() {
-    RunModal(owner_, Placement::AsCreated);
+    RunModal(owner_, nullptr, Placement::AsCreated);
 }
 
 void frmIconSelect::Command1Click() {

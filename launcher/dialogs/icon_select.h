@@ -11,6 +11,7 @@
 #include "get_icon.h"
 #include "graphic_utility.h"
 #include "modal_window.h"
+#include "path.h"
 #include "picture_box.h"
 #include "scoped_handle.h"
 
@@ -23,7 +24,8 @@
 class frmIconSelect : public ModalWindow, private PictureBoxEvents {
 public:
     // Creates the window, hidden, owned by `owner`.
-    void Load(HWND owner);
+    // `path` shortens the file name shown; it must outlive the window.
+    void Load(HWND owner, const clsPath& path);
     void Unload();
 
     // The icon text to start with: loads and draws that file's icons.
@@ -78,6 +80,7 @@ private:
     void Command3Click();
 
     HWND owner_ = nullptr;
+    const clsPath* path_ = nullptr;
     clsGraphicUtility GU;
     clsGetIcon GetIcon;
     clsCommonDialog CommonDialog;

@@ -14,7 +14,8 @@
 
 namespace OwnMenu {
 
-namespace {
+// The records of the attached windows, named so that Holder can hold them.
+namespace parts {
 
 using OwnMenuRules::Edge;
 
@@ -50,6 +51,7 @@ struct PopupRecord {
 struct WindowRecord {
     HWND window = nullptr;
     WNDPROC previous = nullptr;
+    Edge edge; // the system's edge sizes when the window was attached
     ScopedFont menuFont;
     int imageWidth = 16;
     int imageHeight = 16;
@@ -70,29 +72,23 @@ struct ModuleState {
     Edge edge;
 };
 
-ModuleState& State() {
-    static ModuleState state;
-    return state;
-}
-
-int FindWindowRecord(HWND window) {
-    auto& windows = State().windows;
+int FindWindowRecord(const ModuleState& state, HWND window) {
+    auto& windows = state.windows;
     for (size_t i = 0; i < windows.size(); ++i)
         if (windows[i]->window == window)
             return static_cast<int>(i);
     return -1;
 }
 
-WindowRecord* CurrentWindow() {
-    ModuleState& state = State();
+WindowRecord* CurrentWindow(ModuleState& state) {
     if (state.currentWindow < 0 || state.currentWindow >= static_cast<int>(state.windows.size()))
         return nullptr;
     return state.windows[static_cast<size_t>(state.currentWindow)].get();
 }
 
-PopupRecord* CurrentPopup() {
-    WindowRecord* window = CurrentWindow();
-    int popup = State().currentPopup;
+PopupRecord* CurrentPopup(ModuleState& state) {
+    WindowRecord* window = CurrentWindow(state);
+    int popup = state.currentPopup;
     if (!window || popup < 0 || popup >= static_cast<int>(window->popups.size()))
         return nullptr;
     return &window->popups[static_cast<size_t>(popup)];
@@ -266,7 +262,7 @@ void DrawPicture(const WindowRecord& window, HDC dc, const ItemRecord& item, int
     if (item.image < 0)
         return;
     const auto at =
-        OwnMenuRules::PicturePosition(left, top, bottom, window.imageHeight, State().edge);
+        OwnMenuRules::PicturePosition(left, top, bottom, window.imageHeight, window.edge);
     const auto& store = selected && !greyed ? window.invertedImages : window.images;
     HICON icon = store[static_cast<size_t>(item.image)].Get();
     UINT state = DSS_NORMAL;
@@ -286,7 +282,7 @@ void DrawCaption(const WindowRecord& window, HDC dc, const ItemRecord& item, int
     ScopedSelect font(dc, window.menuFont.Get());
     const int textHeight = MeasureText(dc, item.caption).cy;
     const auto at = OwnMenuRules::CaptionPosition(left, top, bottom, window.imageWidth, textHeight,
-                                                  State().edge);
+                                                  window.edge);
     UINT state = greyed && !selected ? DSS_DISABLED : DSS_NORMAL;
     DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(item.caption.c_str()),
                static_cast<WPARAM>(item.caption.size()), at.x, at.y, 0, 0, DST_PREFIXTEXT | state);
@@ -309,7 +305,7 @@ bool MeasureItem(WindowRecord& window, MEASUREITEMSTRUCT& request) {
     if (!item)
         return false;
     PopupRecord& popup = window.popups[static_cast<size_t>(item->popup)];
-    const Edge edge = State().edge;
+    const Edge edge = window.edge;
     const SIZE text = MeasureInFont(window.menuFont.Get(), item->caption);
     const int banner = popup.bannerKind == LeftBanner ? popup.bannerWidth : 0;
     request.itemWidth =
@@ -381,24 +377,39 @@ LRESULT MenuChar(const WindowRecord& window, wchar_t typed, HMENU menu) {
     return -1;
 }
 
-} // namespace
+// The holder of a window attached, found from the window's procedure.
+const wchar_t* const HolderProperty = L"KobachiOwnMenuHolder";
 
-void StartOwnMenu() {
-    ModuleState& state = State();
+} // namespace parts
+
+using namespace parts;
+
+Holder::Holder() : state_(std::make_unique<ModuleState>()) {}
+
+Holder::~Holder() {
+    DetachAll();
+}
+
+void Holder::DetachAll() {
     std::vector<HWND> attached;
-    for (const auto& window : state.windows)
+    for (const auto& window : state_->windows)
         attached.push_back(window->window);
     for (HWND window : attached)
-        DetachOwnMenu(window);
+        Detach(window);
+}
+
+void Holder::Start() {
+    ModuleState& state = *state_;
+    DetachAll();
     state.currentWindow = -1;
     state.currentPopup = -1;
     state.maskColour = SystemColour(COLOR_MENU);
     state.edge = {GetSystemMetrics(SM_CXEDGE), GetSystemMetrics(SM_CYEDGE)};
 }
 
-int AttachOwnMenu(HWND window, int imageWidth, int imageHeight) {
-    ModuleState& state = State();
-    if (int index = FindWindowRecord(window); index >= 0) {
+int Holder::Attach(HWND window, int imageWidth, int imageHeight) {
+    ModuleState& state = *state_;
+    if (int index = FindWindowRecord(state, window); index >= 0) {
         state.currentWindow = index;
         return index;
     }
@@ -412,13 +423,15 @@ int AttachOwnMenu(HWND window, int imageWidth, int imageHeight) {
     record->menuFont.Reset(CreateFontIndirectW(&menuFont));
     record->imageWidth = imageWidth;
     record->imageHeight = imageHeight;
+    record->edge = state.edge;
     record->GU.InitGU(ScreenSurface());
     const int count = GetMenuItemCount(bar);
     for (int position = 0; position < count; ++position)
         if (HMENU popup = GetSubMenu(bar, position))
             MakeOwnerDrawn(*record, popup);
+    SetPropW(window, HolderProperty, this);
     record->previous = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OwnMenuWndProc)));
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc)));
 
     state.windows.push_back(std::move(record));
     state.currentWindow = static_cast<int>(state.windows.size()) - 1;
@@ -426,8 +439,8 @@ int AttachOwnMenu(HWND window, int imageWidth, int imageHeight) {
     return 0;
 }
 
-bool SelectOwnMenu(HWND window, int barPosition, std::span<const int> path) {
-    const int windowIndex = FindWindowRecord(window);
+bool Holder::Select(HWND window, int barPosition, std::span<const int> path) {
+    const int windowIndex = FindWindowRecord(*state_, window);
     if (windowIndex < 0)
         return false;
     HMENU menu = GetSubMenu(GetMenu(window), barPosition);
@@ -435,30 +448,30 @@ bool SelectOwnMenu(HWND window, int barPosition, std::span<const int> path) {
         menu = menu ? GetSubMenu(menu, position) : nullptr;
     if (!menu)
         return false;
-    const auto& popups = State().windows[static_cast<size_t>(windowIndex)]->popups;
+    const auto& popups = state_->windows[static_cast<size_t>(windowIndex)]->popups;
     for (size_t i = 0; i < popups.size(); ++i) {
         if (popups[i].menu == menu) {
-            State().currentWindow = windowIndex;
-            State().currentPopup = static_cast<int>(i);
+            state_->currentWindow = windowIndex;
+            state_->currentPopup = static_cast<int>(i);
             return true;
         }
     }
     return false;
 }
 
-COLORREF SetMaskColor(COLORREF colour) {
-    return std::exchange(State().maskColour, colour);
+COLORREF Holder::SetMaskColor(COLORREF colour) {
+    return std::exchange(state_->maskColour, colour);
 }
 
-int SetItemImage(int position, HBITMAP picture) {
-    WindowRecord* window = CurrentWindow();
-    if (!window || !CurrentPopup())
+int Holder::SetItemImage(int position, HBITMAP picture) {
+    WindowRecord* window = CurrentWindow(*state_);
+    if (!window || !CurrentPopup(*state_))
         return -1;
-    const int index = ItemRecordAt(*window, State().currentPopup, position);
+    const int index = ItemRecordAt(*window, state_->currentPopup, position);
     if (index < 0)
         return -1;
     ItemRecord& item = window->items[static_cast<size_t>(index)];
-    const COLORREF mask = Resolved(window->GU, State().maskColour);
+    const COLORREF mask = Resolved(window->GU, state_->maskColour);
     ScopedIcon icon =
         IconFromPicture(picture, mask, false, window->imageWidth, window->imageHeight);
     ScopedIcon inverted =
@@ -478,8 +491,9 @@ int SetItemImage(int position, HBITMAP picture) {
     return index;
 }
 
-void SetMenuSidebar(BannerKind kind, const std::wstring& text, const FontDescription& font) {
-    PopupRecord* popup = CurrentPopup();
+void Holder::SetMenuSidebar(BannerKind kind, const std::wstring& text,
+                            const FontDescription& font) {
+    PopupRecord* popup = CurrentPopup(*state_);
     if (!popup)
         return;
     popup->needsRendering = true;
@@ -502,7 +516,7 @@ void SetMenuSidebar(BannerKind kind, const std::wstring& text, const FontDescrip
         // Measured in the default font of a fresh screen surface.
         ScopedWindowDc screen(nullptr);
         popup->bannerWidth =
-            OwnMenuRules::BannerWidth(MeasureText(screen.Get(), text).cy, State().edge);
+            OwnMenuRules::BannerWidth(MeasureText(screen.Get(), text).cy, state_->edge);
     }
 
     // Setting the items again makes the system measure them again.
@@ -516,24 +530,27 @@ void SetMenuSidebar(BannerKind kind, const std::wstring& text, const FontDescrip
     }
 }
 
-void DetachOwnMenu(HWND window) {
-    ModuleState& state = State();
-    const int index = FindWindowRecord(window);
+void Holder::Detach(HWND window) {
+    ModuleState& state = *state_;
+    const int index = FindWindowRecord(state, window);
     if (index < 0)
         return;
     WindowRecord& record = *state.windows[static_cast<size_t>(index)];
     if (IsWindow(window) && record.previous)
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(record.previous));
+    if (IsWindow(window))
+        RemovePropW(window, HolderProperty);
     state.windows.erase(state.windows.begin() + index);
     state.currentWindow = -1;
     state.currentPopup = -1;
 }
 
-LRESULT CALLBACK OwnMenuWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const int index = FindWindowRecord(window);
+LRESULT CALLBACK Holder::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* holder = static_cast<Holder*>(GetPropW(window, HolderProperty));
+    const int index = holder ? FindWindowRecord(*holder->state_, window) : -1;
     if (index < 0)
         return DefWindowProcW(window, message, wParam, lParam);
-    WindowRecord& record = *State().windows[static_cast<size_t>(index)];
+    WindowRecord& record = *holder->state_->windows[static_cast<size_t>(index)];
     const WNDPROC previous = record.previous;
     switch (message) {
     case WM_MEASUREITEM:
@@ -553,7 +570,7 @@ LRESULT CALLBACK OwnMenuWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
     }
     case WM_NCDESTROY:
         // A window destroyed while attached is detached on its way out.
-        DetachOwnMenu(window);
+        holder->Detach(window);
         break;
     default:
         break;

@@ -7,10 +7,11 @@
 // with that window as their owner.
 //
 // The operations that give pictures and banners act on the current menu,
-// chosen with SelectOwnMenu.
+// chosen with Select.
 
 #include <windows.h>
 
+#include <memory>
 #include <span>
 #include <string>
 
@@ -29,29 +30,48 @@ struct FontDescription {
     BYTE Charset = DEFAULT_CHARSET;
 };
 
-// Detaches every window, sets the mask colour to the menu colour and reads the
-// system's edge sizes.
-void StartOwnMenu();
-// 0 when attached now, the window's index when it was attached before (it
-// becomes the current window), -1 when the window has no menu bar.
-int AttachOwnMenu(HWND window, int imageWidth, int imageHeight);
-// Makes the pop-up at `barPosition` of the window's menu bar, followed down
-// through the item positions of `path`, the current menu. False, with the
-// current menu unchanged, when there is no such pop-up.
-bool SelectOwnMenu(HWND window, int barPosition, std::span<const int> path = {});
-// The colour that turns transparent when a picture becomes an item's icon (a
-// colour reference, or 0x80000000 + a system colour index). Returns the
-// previous one.
-COLORREF SetMaskColor(COLORREF colour);
-// Gives the item at `position` of the current menu the picture (a bitmap, which
-// stays the caller's). Returns the item's record index, -1 when the position
-// holds no item of ours.
-int SetItemImage(int position, HBITMAP picture);
-// Gives the current menu a banner showing `text` in the font described.
-void SetMenuSidebar(BannerKind kind, const std::wstring& text, const FontDescription& font);
-// Puts the window's own procedure back and frees what was made for it.
-void DetachOwnMenu(HWND window);
+namespace parts {
+struct ModuleState;
+}
 
-LRESULT CALLBACK OwnMenuWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The owner drawing of the windows attached to one holder.
+class Holder {
+public:
+    Holder();
+    ~Holder(); // detaches every window still attached
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+
+    // Detaches every window, sets the mask colour to the menu colour and reads
+    // the system's edge sizes.
+    void Start();
+    // 0 when attached now, the window's index when it was attached before (it
+    // becomes the current window), -1 when the window has no menu bar.
+    int Attach(HWND window, int imageWidth, int imageHeight);
+    // Makes the pop-up at `barPosition` of the window's menu bar, followed
+    // down through the item positions of `path`, the current menu. False,
+    // with the current menu unchanged, when there is no such pop-up.
+    bool Select(HWND window, int barPosition, std::span<const int> path = {});
+    // The colour that turns transparent when a picture becomes an item's icon
+    // (a colour reference, or 0x80000000 + a system colour index). Returns the
+    // previous one.
+    COLORREF SetMaskColor(COLORREF colour);
+    // Gives the item at `position` of the current menu the picture (a bitmap,
+    // which stays the caller's). Returns the item's record index, -1 when the
+    // position holds no item of ours.
+    int SetItemImage(int position, HBITMAP picture);
+    // Gives the current menu a banner showing `text` in the font described.
+    void SetMenuSidebar(BannerKind kind, const std::wstring& text, const FontDescription& font);
+    // Puts the window's own procedure back and frees what was made for it.
+    void Detach(HWND window);
+
+private:
+    void DetachAll();
+    // The procedure of an attached window; it finds its holder through a
+    // property of the window, as a window procedure has no other way.
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    std::unique_ptr<parts::ModuleState> state_;
+};
 
 } // namespace OwnMenu

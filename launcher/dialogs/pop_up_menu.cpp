@@ -58,13 +58,15 @@ template <size_t N> HMENU BuildPopup(const MenuItem (&items)[N]) {
     return popup;
 }
 
-template <size_t N> void GivePictures(const frmPopUpMenu& holder, const MenuItem (&items)[N]) {
+template <size_t N>
+void GivePictures(OwnMenu::Holder& drawing, const frmPopUpMenu& holder,
+                  const MenuItem (&items)[N]) {
     for (size_t position = 0; position < N; ++position) {
         int picture = items[position].picture;
         if (picture == NoPicture)
             continue;
-        OwnMenu::SetMaskColor(PictureBackground(picture));
-        OwnMenu::SetItemImage(static_cast<int>(position), holder.Image1(picture));
+        drawing.SetMaskColor(PictureBackground(picture));
+        drawing.SetItemImage(static_cast<int>(position), holder.Image1(picture));
     }
 }
 
@@ -94,24 +96,24 @@ void frmPopUpMenu::Load() {
 }
 
 void frmPopUpMenu::SetMenuImage() {
-    OwnMenu::StartOwnMenu();
-    OwnMenu::AttachOwnMenu(Handle(), 16, 16);
-    OwnMenu::SelectOwnMenu(Handle(), static_cast<int>(HolderMenu::ButtonMenu));
-    GivePictures(*this, ButtonItems);
+    ownMenu_.Start();
+    ownMenu_.Attach(Handle(), 16, 16);
+    ownMenu_.Select(Handle(), static_cast<int>(HolderMenu::ButtonMenu));
+    GivePictures(ownMenu_, *this, ButtonItems);
 
     OwnMenu::FontDescription bannerFont;
     bannerFont.Name = L"ＭＳＰ ゴシック";
     bannerFont.Size = 14;
     bannerFont.Weight = FW_BOLD;
     bannerFont.Charset = SHIFTJIS_CHARSET;
-    OwnMenu::SelectOwnMenu(Handle(), static_cast<int>(HolderMenu::Tray));
-    OwnMenu::SetMenuSidebar(OwnMenu::LeftBanner, L"Kobachi", bannerFont);
-    GivePictures(*this, TrayItems);
+    ownMenu_.Select(Handle(), static_cast<int>(HolderMenu::Tray));
+    ownMenu_.SetMenuSidebar(OwnMenu::LeftBanner, L"Kobachi", bannerFont);
+    GivePictures(ownMenu_, *this, TrayItems);
 }
 
 void frmPopUpMenu::Unload() {
     if (Handle()) {
-        OwnMenu::DetachOwnMenu(Handle());
+        ownMenu_.Detach(Handle());
         SetMenu(Handle(), nullptr); // the bar is ours to destroy, not the window's
     }
     menuBar_.Reset(); // destroys the four pop-ups with it

@@ -6,6 +6,7 @@
 // once SetMenuImage has run; the holder owns every pop-up it shows, so that
 // their measure and draw requests reach it.
 
+#include "own_menu.h"
 #include "resource_ids.h"
 #include "scoped_handle.h"
 #include "window_base.h"
@@ -65,6 +66,7 @@ public:
     HBITMAP Image1(int n) const;
 
 private:
+    OwnMenu::Holder ownMenu_;
     ScopedMenu menuBar_;
     std::array<ScopedBitmap, IDB_MENU_IMAGE_COUNT> Image1_;
 };

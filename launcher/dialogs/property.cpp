@@ -7,8 +7,8 @@
 #include "dialog_controls.h"
 #include "resource_ids.h"
 #include "save_failure.h"
-#include "shared_path.h"
 #include "shell_data.h"
+#include "work_area.h"
 
 #include <algorithm>
 
@@ -130,12 +130,10 @@ void frmProperty::CentreOnOwner() {
     LONG left = (owner.left + owner.right - width) / 2;
     LONG top = (owner.top + owner.bottom - height) / 2;
     // Kept on the owner's monitor, caption included.
-    MONITORINFO monitor = {sizeof monitor};
-    GetMonitorInfoW(MonitorFromWindow(target_.Owner, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& work = monitor.rcWork;
-    left = std::max(work.left, std::min(left, work.right - width));
-    top = std::max(work.top, std::min(top, work.bottom - height));
-    SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT kept = KeepOnWorkArea({left, top, left + width, top + height},
+                               MonitorFromWindow(target_.Owner, MONITOR_DEFAULTTONEAREST));
+    SetWindowPos(Handle(), nullptr, kept.left, kept.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void frmProperty::LoadDirectEntry() {
@@ -198,7 +196,7 @@ void frmProperty::ApplyIcon(const std::wstring& iconText) {
 
 void frmProperty::ChangeIcon() {
     frmIconSelect chooser;
-    chooser.Load(Handle());
+    chooser.Load(Handle(), *target_.Path);
     chooser.DefaultIcon(IconText);
     chooser.pbAllowAssociation = true;
     chooser.Show();
@@ -282,7 +280,7 @@ void frmProperty::OkClick() {
 
 bool frmProperty::RegisterTypedTarget() {
     std::wstring path = CompleteDriveRoot(Text(FileNameField));
-    if (!SharedPath().IsExists(path)) {
+    if (!target_.Path->IsExists(path)) {
         MessageBoxW(Handle(), L"ファイルが見つかりません", L"エラー", MB_OK);
         return false;
     }
@@ -308,15 +306,15 @@ void frmProperty::ReportSaveFailure() {
 
 void frmProperty::CheckWorkingFolderThenClose() {
     std::wstring folder = Text(FolderPathField);
-    if (!folder.empty() && !SharedPath().IsExists(folder)) {
+    if (!folder.empty() && !target_.Path->IsExists(folder)) {
         int answer =
             MessageBoxW(Handle(), FolderWarning, L"警告", MB_ABORTRETRYIGNORE | MB_ICONEXCLAMATION);
         if (answer == IDABORT)
             return; // the user corrects the folder; what was written stays
         if (answer == IDRETRY) {
             std::wstring target = Text(FileNameField);
-            std::wstring chosen = FolderForRetry(target, SharedPath().GetPathName(target));
-            if (!WriteKeys({{L"FolderPath", chosen}})) {
+            std::wstring chosen = FolderForRetry(target, target_.Path->GetPathName(target));
+            if (!WriteKeys({{FieldKeys[FolderPathField], chosen}})) {
                 ReportSaveFailure();
                 return;
             }

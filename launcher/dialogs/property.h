@@ -9,6 +9,7 @@
 #include "graphic_utility.h"
 #include "icon_cache.h"
 #include "ini_file_manager.h"
+#include "path.h"
 #include "picture_box.h"
 #include "pop_up_menu.h"
 #include "property_rules.h"
@@ -26,6 +27,7 @@
 struct PropertyTarget {
     HWND Owner = nullptr;                     // disabled by the caller while the dialog is open
     const clsIniFileManager* Store = nullptr; // the button store
+    const clsPath* Path = nullptr;            // the launcher's path helpers
     frmPopUpMenu* Menus = nullptr;            // holds the icon menu
     int PageId = 0;
     int Slot = 0;

@@ -9,7 +9,7 @@ constexpr int Maximised = 3;    // SW_SHOWMAXIMIZED
 constexpr int Minimised = 6;    // SW_MINIMIZE
 
 KeyWrite WindowSizeWrite(const DialogFields& fields) {
-    return {L"WindowSize", std::to_wstring(WindowSizeForListPosition(fields.WindowSizePosition))};
+    return {WindowSizeKey, std::to_wstring(WindowSizeForListPosition(fields.WindowSizePosition))};
 }
 
 } // namespace
@@ -49,7 +49,7 @@ OkWrites EditModeWrites(const DialogFields& fields) {
     for (int field = 0; field < FieldCount; ++field)
         writes.Keys.push_back({FieldKeys[field], fields.Texts[field]});
     writes.Keys.push_back(WindowSizeWrite(fields));
-    writes.Keys.push_back({L"Icon", fields.IconText});
+    writes.Keys.push_back({IconKey, fields.IconText});
     writes.SaveStrip = true;
     return writes;
 }
@@ -62,7 +62,7 @@ OkWrites DirectEntryWrites(const DialogFields& fields) {
     }
     writes.Keys.push_back(WindowSizeWrite(fields));
     if (!fields.IconText.empty()) {
-        writes.Keys.push_back({L"Icon", fields.IconText});
+        writes.Keys.push_back({IconKey, fields.IconText});
         writes.SaveStrip = true;
     }
     return writes;

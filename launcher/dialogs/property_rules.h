@@ -3,6 +3,8 @@
 // boxes and the button-store keys they are bound to, the window-size list,
 // and what OK writes in which order. Portable.
 
+#include "shell_data_keys.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -14,7 +16,11 @@ enum Field { NameField, ToolTipField, FileNameField, FolderPathField, ParameterF
 constexpr int FieldCount = 6;
 // The key each box carries in its tag.
 constexpr std::array<const wchar_t*, FieldCount> FieldKeys = {
-    L"Name", L"ToolTip", L"FileName", L"FolderPath", L"Parameter", L"Verb"};
+    ShellDataKeyName(&ShellData::Name),       ShellDataKeyName(&ShellData::ToolTip),
+    ShellDataKeyName(&ShellData::FileName),   ShellDataKeyName(&ShellData::FolderPath),
+    ShellDataKeyName(&ShellData::Parameter), ShellDataKeyName(&ShellData::Verb)};
+constexpr const wchar_t* WindowSizeKey = ShellDataKeyName(ShellDataKind::WindowSize);
+constexpr const wchar_t* IconKey = ShellDataKeyName(&ShellData::Icon);
 
 // The window-size list of Combo1, by list position.
 constexpr std::array<const wchar_t*, 3> WindowSizeEntries = {L"通常のウィンドウ", L"最大化",

@@ -1,18 +1,13 @@
 #include "setting.h"
 
 #include "dpi_scale.h"
-#include "hot_key.h"
 #include "icon_cache.h"
-#include "main_module.h"
 #include "resource_ids.h"
 #include "setting_ids.h"
 
-using mdlMain::Settings;
 using namespace SettingIds;
 
 namespace {
-
-frmSetting* openInstance = nullptr;
 
 constexpr DWORD Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD ExStyle = WS_EX_CONTROLPARENT;
@@ -20,49 +15,39 @@ constexpr int ClientWidth = 307;
 constexpr int ClientHeight = 294;
 
 constexpr int PageIds[] = {Pasteboard1_0, Pasteboard1_1, Pasteboard1_2};
-constexpr int CornerIds[] = {Check1_0, Check1_1, Check1_2, Check1_3};
 
 } // namespace
 
-frmSetting::~frmSetting() {
-    if (openInstance == this)
-        openInstance = nullptr;
-}
-
-frmSetting* frmSetting::OpenInstance() {
-    return openInstance && openInstance->IsModalOpen() ? openInstance : nullptr;
-}
-
-void frmSetting::Show(HWND mainWindow, std::function<void(HWND owner)> showVersion) {
-    mainWindow_ = mainWindow;
-    showVersion_ = std::move(showVersion);
+SettingsDialogResult frmSetting::Show(HWND mainWindow, SettingsDialogInput input) {
+    in_ = std::move(input);
+    settings_ = in_.Settings;
+    accepted_ = false;
     SIZE outer = OuterSize(Style, ExStyle, ScaleFrom96(ClientWidth), ScaleFrom96(ClientHeight));
     // Owned by the main window: no taskbar button of its own.
     CreateBound(ClassName, ExStyle, Style, L"設定", 0, 0, outer.cx, outer.cy, mainWindow, nullptr);
     if (!Handle())
-        return;
+        return {false, settings_};
     CreateControls();
     Opening();
-    openInstance = this;
-    RunModal(mainWindow);
-    openInstance = nullptr;
+    RunModal(mainWindow, in_.Modals);
+    return {accepted_, settings_};
 }
 
-void frmSetting::PressCancel() {
+void frmSetting::CloseFromOutside() {
     Command2Click(true);
 }
 
 void frmSetting::Opening() {
     opening_ = true;
-    if (Settings.UseHotkey == 1)
-        mldHotKey::UnregisterAppHotKey();
+    if (settings_.UseHotkey == 1 && in_.UnregisterHotKey)
+        in_.UnregisterHotKey();
     SetIconResource(IDI_PROGRAM);
     UpdateStartupButtons();
     ReadCloseItem();
     ToggleCloseItem();
 
-    LoadForm(FormFromSettings(Settings));
-    SetText(Text2, Settings.StartUpName);
+    LoadForm(FormFromSettings(settings_));
+    SetText(Text2, settings_.StartUpName);
 
     for (int page : PageIds)
         ShowWindow(Item(page), SW_HIDE);
@@ -72,22 +57,16 @@ void frmSetting::Opening() {
 }
 
 void frmSetting::LoadForm(const SettingsForm& form) {
-    SetChecked(chkAlwaysOnTop, form.AlwaysOnTop == 1);
-    SetChecked(chkHideRun, form.HideRun == 1);
-    SetChecked(chkShortcut, form.UsePageShortcut == 1);
-    SetChecked(chkPositionMemorized, form.PositionMemorized == 1);
-    SetChecked(chkAdjust, form.AdjustWindow == 1);
-    SetChecked(chkExistCeck, form.ExistCeck == 1);
+    for (const SwitchBinding& binding : SwitchBindings)
+        SetChecked(binding.control, form.*binding.form == 1);
+    for (size_t i = 0; i < form.Corners.size(); ++i)
+        SetChecked(CornerBindings[i].control, form.Corners[i] == 1);
     SetText(txtAdjustX, form.AdjustXText);
     SetText(txtAdjustY, form.AdjustYText);
-    // Setting these two runs their click handlers, as a click would.
-    SetChecked(chkHotKey, form.UseHotkey == 1);
-    chkHotKeyClick();
-    SetChecked(chkMouse, form.MouseShow == 1);
-    chkMouseClick();
     SetText(Text1, form.WaitText);
-    for (size_t i = 0; i < form.Corners.size(); ++i)
-        SetChecked(CornerIds[i], form.Corners[i] == 1);
+    // These two run their click handlers, as a click would.
+    chkHotKeyClick();
+    chkMouseClick();
 
     FillHotkeyLists();
     SendMessageW(Item(Combo1), CB_SETCURSEL, static_cast<WPARAM>(form.ModifierPosition), 0);
@@ -97,16 +76,10 @@ void frmSetting::LoadForm(const SettingsForm& form) {
 
 SettingsForm frmSetting::ReadForm() const {
     SettingsForm form;
-    form.AlwaysOnTop = Checked(chkAlwaysOnTop);
-    form.HideRun = Checked(chkHideRun);
-    form.UsePageShortcut = Checked(chkShortcut);
-    form.PositionMemorized = Checked(chkPositionMemorized);
-    form.AdjustWindow = Checked(chkAdjust);
-    form.ExistCeck = Checked(chkExistCeck);
-    form.UseHotkey = Checked(chkHotKey);
-    form.MouseShow = Checked(chkMouse);
+    for (const SwitchBinding& binding : SwitchBindings)
+        form.*binding.form = Checked(binding.control);
     for (size_t i = 0; i < form.Corners.size(); ++i)
-        form.Corners[i] = Checked(CornerIds[i]);
+        form.Corners[i] = Checked(CornerBindings[i].control);
     form.WaitText = Text(Text1);
     form.AdjustXText = Text(txtAdjustX);
     form.AdjustYText = Text(txtAdjustY);
@@ -120,8 +93,8 @@ void frmSetting::FillHotkeyLists() {
     HWND keys = Item(Combo2);
     SendMessageW(modifiers, CB_RESETCONTENT, 0, 0);
     SendMessageW(keys, CB_RESETCONTENT, 0, 0);
-    for (const wchar_t* name : HotkeyModifierNames)
-        SendMessageW(modifiers, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    for (const HotkeyModifier& modifier : HotkeyModifierTable)
+        SendMessageW(modifiers, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(modifier.name));
     for (int i = 0; i < HotkeyKeyCount; ++i)
         SendMessageW(keys, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(HotkeyKeyName(i).c_str()));
 }
@@ -145,19 +118,23 @@ void frmSetting::Combo3Click() {
 
 // The two switches that take effect at once: Cancel does not undo them.
 void frmSetting::chkHotKeyClick() {
-    Settings.UseHotkey = Checked(chkHotKey);
-    Enable(picHotKey, Settings.UseHotkey == 1);
+    settings_.UseHotkey = Checked(chkHotKey);
+    Enable(picHotKey, settings_.UseHotkey == 1);
     UpdateSubControls();
+    if (in_.ChangedAtOnce)
+        in_.ChangedAtOnce(settings_);
 }
 
 void frmSetting::chkMouseClick() {
-    Settings.MouseShow = Checked(chkMouse);
-    Enable(picMouse, Settings.MouseShow == 1);
+    settings_.MouseShow = Checked(chkMouse);
+    Enable(picMouse, settings_.MouseShow == 1);
     UpdateSubControls();
+    if (in_.ChangedAtOnce)
+        in_.ChangedAtOnce(settings_);
 }
 
 bool frmSetting::RegisterHotKey(int modifierPosition, int keyPosition, bool quiet) {
-    if (mldHotKey::RegisterChosenHotKey(mainWindow_, modifierPosition, keyPosition))
+    if (in_.RegisterHotKey && in_.RegisterHotKey(modifierPosition, keyPosition))
         return true;
     if (!quiet)
         MessageBoxW(Handle(), HotkeyRefusedText(modifierPosition, keyPosition).c_str(), L"設定",
@@ -171,20 +148,22 @@ void frmSetting::Command1Click() {
     SettingsForm form = ReadForm();
     if (form.UseHotkey == 1 && !RegisterHotKey(form.ModifierPosition, form.KeyPosition, false))
         return;
-    ApplyForm(form, Settings);
-    mdlMain::SaveSettings();
+    ApplyForm(form, settings_);
+    accepted_ = true;
+    if (in_.Save)
+        in_.Save(settings_);
     EndModal(IDOK);
 }
 
 void frmSetting::Command2Click(bool quiet) {
-    if (Settings.UseHotkey == 1)
-        RegisterHotKey(Settings.HotkeyModifiers, Settings.HotkeyKey, quiet);
+    if (settings_.UseHotkey == 1)
+        RegisterHotKey(settings_.HotkeyModifiers, settings_.HotkeyKey, quiet);
     EndModal(IDCANCEL);
 }
 
 void frmSetting::Command5Click() {
-    if (showVersion_)
-        showVersion_(Handle());
+    if (in_.ShowVersion)
+        in_.ShowVersion(Handle());
 }
 
 void frmSetting::Command6Click() {

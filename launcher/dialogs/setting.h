@@ -10,9 +10,11 @@
 
 #include "graphic_utility.h"
 #include "modal_window.h"
+#include "path.h"
 #include "scoped_handle.h"
 #include "setting_panel.h"
 #include "setting_rules.h"
+#include "settings.h"
 
 #include <windows.h>
 
@@ -21,20 +23,40 @@
 #include <string>
 #include <unordered_map>
 
+// What the dialog works on, and what it asks of the window that opens it.
+struct SettingsDialogInput {
+    SettingsRecord Settings; // the dialog's own copy
+    const clsPath* Path = nullptr;
+    std::wstring ShortcutTarget;  // what the start-up shortcut starts
+    ModalStack* Modals = nullptr; // the dialog is on it while it is open
+    // Registers the hot key at these list positions for the main window;
+    // false when the system refuses it.
+    std::function<bool(int modifierPosition, int keyPosition)> RegisterHotKey;
+    std::function<void()> UnregisterHotKey;
+    // The switches that act at once (hot key, mouse) and a registered
+    // start-up name: the settings as they are now, which Cancel keeps.
+    std::function<void(const SettingsRecord&)> ChangedAtOnce;
+    // OK: saves the settings given, before the dialog closes.
+    std::function<void(const SettingsRecord&)> Save;
+    // Opens the version box over the window given.
+    std::function<void(HWND owner)> ShowVersion;
+};
+
+struct SettingsDialogResult {
+    bool Accepted = false;   // OK
+    SettingsRecord Settings; // what the launcher goes on with, after OK or Cancel
+};
+
 class frmSetting : public ModalWindow {
 public:
     frmSetting() = default;
-    ~frmSetting() override;
 
     // Shows the dialog over the main window and returns once it has closed.
-    // `showVersion` opens the version box over the window it is given.
-    void Show(HWND mainWindow, std::function<void(HWND owner)> showVersion);
-    // The dialog that is open now, if any.
-    static frmSetting* OpenInstance();
+    SettingsDialogResult Show(HWND mainWindow, SettingsDialogInput input);
 
     // Cancel as the update check presses it before the launcher ends: the hot
     // key goes back as on Cancel, and nothing is said if that fails.
-    void PressCancel();
+    void CloseFromOutside() override;
 
     // The current user's start-up folder; empty when the system names none.
     static std::wstring GetStartupFolder();
@@ -83,8 +105,11 @@ private:
     bool ToggleCloseItem();
     bool SwapCloseItemId(int direction);
 
-    HWND mainWindow_ = nullptr;
-    std::function<void(HWND)> showVersion_;
+    std::wstring RegisteredShortcut() const;
+
+    SettingsDialogInput in_;
+    SettingsRecord settings_; // the copy being edited
+    bool accepted_ = false;
     bool opening_ = false;
 
     // Pasteboard1(0) to Pasteboard1(2), then picMouse and picHotKey.

@@ -4,11 +4,6 @@
 
 #include <algorithm>
 
-const std::array<const wchar_t*, HotkeyModifierCount> HotkeyModifierNames = {
-    L"Ctrl",           L"Shift",          L"Alt",          L"Win",           L"Ctrl+Shift",
-    L"Ctrl+Alt",       L"Ctrl+Win",       L"Shift+Alt",    L"Shift+Win",     L"Alt+Win",
-    L"Ctrl+Shift+Alt", L"Ctrl+Shift+Win", L"Ctrl+Alt+Win", L"Shift+Alt+Win", L"Ctrl+Shift+Alt+Win"};
-
 namespace {
 
 const SettingsRecord Defaults;
@@ -44,36 +39,12 @@ std::wstring NarrowNumberText(std::wstring_view text) {
 
 } // namespace
 
-std::wstring HotkeyKeyName(int position) {
-    if (!InList(position, HotkeyKeyCount))
-        position = Defaults.HotkeyKey;
-    return std::wstring(1, static_cast<wchar_t>(L'A' + position));
-}
-
-std::wstring HotkeyCombinationText(int modifierPosition, int keyPosition) {
-    if (!InList(modifierPosition, HotkeyModifierCount))
-        modifierPosition = Defaults.HotkeyModifiers;
-    return std::wstring(HotkeyModifierNames[static_cast<size_t>(modifierPosition)]) + L"+" +
-           HotkeyKeyName(keyPosition);
-}
-
-std::wstring HotkeyRefusedText(int modifierPosition, int keyPosition) {
-    return L"ホットキー " + HotkeyCombinationText(modifierPosition, keyPosition) +
-           L" を登録できませんでした。\r\nほかのプログラムが同じ組み合わせを使っています。";
-}
-
 SettingsForm FormFromSettings(const SettingsRecord& s) {
     SettingsForm form;
-    form.AlwaysOnTop = CheckedWhenOne(s.AlwaysOnTop);
-    form.HideRun = CheckedWhenOne(s.HideRun);
-    form.UsePageShortcut = CheckedWhenOne(s.UsePageShortcut);
-    form.PositionMemorized = CheckedWhenOne(s.PositionMemorized);
-    form.AdjustWindow = CheckedWhenOne(s.AdjustWindow);
-    form.ExistCeck = CheckedWhenOne(s.ExistCeck);
-    form.UseHotkey = CheckedWhenOne(s.UseHotkey);
-    form.MouseShow = CheckedWhenOne(s.MouseShow);
-    form.Corners = {CheckedWhenOne(s.UR), CheckedWhenOne(s.UL), CheckedWhenOne(s.DR),
-                    CheckedWhenOne(s.DL)};
+    for (const SwitchBinding& binding : SwitchBindings)
+        form.*binding.form = CheckedWhenOne(s.*binding.setting);
+    for (size_t i = 0; i < form.Corners.size(); ++i)
+        form.Corners[i] = CheckedWhenOne(s.*CornerBindings[i].setting);
     form.WaitText = FormatSingle(s.Wait);
     form.AdjustXText = std::to_wstring(s.AdjustX);
     form.AdjustYText = std::to_wstring(s.AdjustY);
@@ -87,24 +58,16 @@ SettingsForm FormFromSettings(const SettingsRecord& s) {
 void ApplyForm(const SettingsForm& form, SettingsRecord& s) {
     s.Wait = ReadSingleBox(form.WaitText, s.Wait);
 
-    std::wstring* corners[] = {&s.UR, &s.UL, &s.DR, &s.DL};
     for (size_t i = 0; i < form.Corners.size(); ++i)
-        *corners[i] = form.Corners[i] == 1 ? L"1" : L"0";
+        s.*CornerBindings[i].setting = form.Corners[i] == 1 ? L"1" : L"0";
 
-    s.AlwaysOnTop = form.AlwaysOnTop;
+    for (const SwitchBinding& binding : SwitchBindings)
+        s.*binding.setting = form.*binding.form;
     if (form.AlwaysOnTop == 1)
         s.TopWindowFlag = 1;
 
-    s.HideRun = form.HideRun;
-    s.UseHotkey = form.UseHotkey;
-    s.MouseShow = form.MouseShow;
-    s.UsePageShortcut = form.UsePageShortcut;
-    s.PositionMemorized = form.PositionMemorized;
-    s.ExistCeck = form.ExistCeck;
-
     s.AdjustX = ReadWholeNumberBox(form.AdjustXText, s.AdjustX);
     s.AdjustY = ReadWholeNumberBox(form.AdjustYText, s.AdjustY);
-    s.AdjustWindow = form.AdjustWindow;
 
     if (InList(form.ModifierPosition, HotkeyModifierCount))
         s.HotkeyModifiers = form.ModifierPosition;

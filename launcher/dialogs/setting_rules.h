@@ -1,27 +1,18 @@
 #pragma once
-// The rules of the settings dialog, apart from its window: the names in the
-// two hot-key lists, what each control shows of the settings when the dialog
-// opens, what OK writes back and in which order, how the number boxes are
-// read, which shortcut names can be registered, and the two steps that
-// disable the Close item of the window menu. Portable.
+// The rules of the settings dialog, apart from its window: which switch is
+// bound to which setting, what each control shows of the settings when the
+// dialog opens, what OK writes back and in which order, how the number boxes
+// are read, which shortcut names can be registered, and the two steps that
+// disable the Close item of the window menu. Portable. The names in the
+// hot-key lists come from hotkey_combinations.h.
 
+#include "hotkey_combinations.h"
+#include "setting_ids.h"
 #include "settings.h"
 
 #include <array>
 #include <string>
 #include <string_view>
-
-// The names of Combo1 in list order; the position is what HotkeyModifiers
-// stores (see HotkeyModifierTable for the bits).
-extern const std::array<const wchar_t*, HotkeyModifierCount> HotkeyModifierNames;
-// The name of Combo2's entry at a position: the letters A to Z.
-std::wstring HotkeyKeyName(int position);
-// "Alt+Win+Q" for the list positions 9 and 16; positions outside the lists
-// give the defaults' names.
-std::wstring HotkeyCombinationText(int modifierPosition, int keyPosition);
-// What the user is told when the system refuses the hot key (another program
-// holds the combination).
-std::wstring HotkeyRefusedText(int modifierPosition, int keyPosition);
 
 // What the dialog's controls hold, in their own terms: check boxes 1 (checked)
 // or 0, list positions, and the text of the number boxes.
@@ -42,16 +33,48 @@ struct SettingsForm {
     int KeyPosition = 0;             // Combo2
 };
 
+// The dialog's switches: each check box, what the form holds of it and the
+// setting it shows and sets, in the order OK writes them. This table is the
+// one list of them: opening, reading the controls and OK all go through it.
+struct SwitchBinding {
+    int control;
+    int SettingsForm::*form;
+    int SettingsRecord::*setting;
+};
+inline constexpr SwitchBinding SwitchBindings[] = {
+    {SettingIds::chkAlwaysOnTop, &SettingsForm::AlwaysOnTop, &SettingsRecord::AlwaysOnTop},
+    {SettingIds::chkHideRun, &SettingsForm::HideRun, &SettingsRecord::HideRun},
+    {SettingIds::chkHotKey, &SettingsForm::UseHotkey, &SettingsRecord::UseHotkey},
+    {SettingIds::chkMouse, &SettingsForm::MouseShow, &SettingsRecord::MouseShow},
+    {SettingIds::chkShortcut, &SettingsForm::UsePageShortcut, &SettingsRecord::UsePageShortcut},
+    {SettingIds::chkPositionMemorized, &SettingsForm::PositionMemorized,
+     &SettingsRecord::PositionMemorized},
+    {SettingIds::chkExistCeck, &SettingsForm::ExistCeck, &SettingsRecord::ExistCeck},
+    {SettingIds::chkAdjust, &SettingsForm::AdjustWindow, &SettingsRecord::AdjustWindow},
+};
+// The desktop corners: Check1(0) to Check1(3), Corners[0] to Corners[3].
+struct CornerBinding {
+    int control;
+    std::wstring SettingsRecord::*setting;
+};
+inline constexpr CornerBinding CornerBindings[] = {
+    {SettingIds::Check1_0, &SettingsRecord::UR},
+    {SettingIds::Check1_1, &SettingsRecord::UL},
+    {SettingIds::Check1_2, &SettingsRecord::DR},
+    {SettingIds::Check1_3, &SettingsRecord::DL},
+};
+static_assert(std::size(CornerBindings) == std::tuple_size_v<decltype(SettingsForm::Corners)>);
+
 // The controls as the dialog opens on these settings. A switch shows checked
 // only when it holds 1, the value the launcher tests for; a corner's text
 // likewise when it reads as the number 1. A list position outside its list
 // selects the default combination's entry (Win, T).
 SettingsForm FormFromSettings(const SettingsRecord& settings);
 
-// OK, in this order: Wait; UR, UL, DR, DL as "0" or "1"; AlwaysOnTop, which
-// when checked also sets TopWindowFlag (unchecked leaves the pin as it is);
-// HideRun, UseHotkey, MouseShow, UsePageShortcut, PositionMemorized,
-// ExistCeck; AdjustX, AdjustY, AdjustWindow; HotkeyModifiers, HotkeyKey.
+// OK, in this order: Wait; UR, UL, DR, DL as "0" or "1"; the switches
+// (SwitchBindings), AlwaysOnTop when checked also setting TopWindowFlag
+// (unchecked leaves the pin as it is); AdjustX, AdjustY; HotkeyModifiers,
+// HotkeyKey.
 // A number box whose text is no number keeps the value it had, and so does a
 // list without a selection (-1).
 void ApplyForm(const SettingsForm& form, SettingsRecord& settings);

@@ -3,29 +3,26 @@
 
 #include "setting.h"
 
-#include "main_module.h"
 #include "setting_ids.h"
-#include "shared_path.h"
 
 #include <shlobj.h>
 
-using mdlMain::Settings;
 using namespace SettingIds;
 
 namespace {
 
 const wchar_t* const StartupTitle = L"スタートアップへの登録";
 
+} // namespace
+
 // The registered shortcut, or nothing when the stored name cannot be one
 // file of the start-up folder (a hand-edited settings file).
-std::wstring RegisteredShortcut() {
-    std::wstring folder = frmSetting::GetStartupFolder();
-    if (folder.empty() || !IsUsableShortcutName(Settings.StartUpName))
+std::wstring frmSetting::RegisteredShortcut() const {
+    std::wstring folder = GetStartupFolder();
+    if (folder.empty() || !IsUsableShortcutName(settings_.StartUpName))
         return {};
-    return ShortcutPath(folder, Settings.StartUpName);
+    return ShortcutPath(folder, settings_.StartUpName);
 }
-
-} // namespace
 
 std::wstring frmSetting::GetStartupFolder() {
     PIDLIST_ABSOLUTE items = nullptr;
@@ -41,7 +38,7 @@ std::wstring frmSetting::GetStartupFolder() {
 // Remove while one is.
 void frmSetting::UpdateStartupButtons() {
     std::wstring shortcut = RegisteredShortcut();
-    bool registered = !shortcut.empty() && SharedPath().IsFileExists(shortcut);
+    bool registered = !shortcut.empty() && in_.Path->IsFileExists(shortcut);
     Enable(Command3, !registered);
     Enable(Command4, registered);
 }
@@ -55,9 +52,9 @@ void frmSetting::Command3Click() {
         return;
     }
     std::wstring folder = GetStartupFolder();
-    clsPath& path = SharedPath();
+    const clsPath& path = *in_.Path;
     bool made = !folder.empty() && (path.IsFolderExists(folder) || path.CreateFolder(folder)) &&
-                path.CreateShortcut(folder, name, mdlMain::ProgramFolder() + L"\\Kobachi.exe");
+                path.CreateShortcut(folder, name, in_.ShortcutTarget);
     if (!made) {
         MessageBoxW(Handle(), L"スタートアップにショートカットを作成できませんでした。",
                     StartupTitle, MB_OK | MB_ICONERROR);
@@ -65,15 +62,17 @@ void frmSetting::Command3Click() {
     }
     Enable(Command3, false);
     Enable(Command4, true);
-    Settings.StartUpName = name;
+    settings_.StartUpName = name;
+    if (in_.ChangedAtOnce)
+        in_.ChangedAtOnce(settings_);
 }
 
 void frmSetting::Command4Click() {
     std::wstring shortcut = RegisteredShortcut();
-    clsPath& path = SharedPath();
+    const clsPath& path = *in_.Path;
     if (!shortcut.empty() && path.IsFileExists(shortcut) && !path.DeleteFile(shortcut)) {
         std::wstring text =
-            L"ショートカット「" + Settings.StartUpName +
+            L"ショートカット「" + settings_.StartUpName +
             L"」を削除できませんでした。\r\nほかのプログラムが使っていないか確かめてください。";
         MessageBoxW(Handle(), text.c_str(), StartupTitle, MB_OK | MB_ICONERROR);
         return;

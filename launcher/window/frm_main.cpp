@@ -1,15 +1,12 @@
 #include "frm_main.h"
 
-#include "hot_key.h"
-#include "main_module.h"
+#include "hotkey_combinations.h"
 #include "resource_ids.h"
 #include "save_failure.h"
-#include "setting_rules.h"
 #include "ui_thread_ole.h"
+#include "work_area.h"
 
 #include <windowsx.h>
-
-using mdlMain::Settings;
 
 namespace {
 const wchar_t* const MainCaption = L"コバチ  Kobachi";
@@ -25,14 +22,7 @@ HICON ProgramIcon(int size) {
 RECT KeepOnSomeMonitor(RECT bounds) {
     if (MonitorFromRect(&bounds, MONITOR_DEFAULTTONULL))
         return bounds;
-    MONITORINFO info = {sizeof info};
-    GetMonitorInfoW(MonitorFromRect(&bounds, MONITOR_DEFAULTTONEAREST), &info);
-    const RECT& work = info.rcWork;
-    int width = bounds.right - bounds.left;
-    int height = bounds.bottom - bounds.top;
-    int left = std::max(work.left, std::min(bounds.left, work.right - width));
-    int top = std::max(work.top, std::min(bounds.top, work.bottom - height));
-    return RECT{left, top, left + width, top + height};
+    return KeepOnWorkArea(bounds, nullptr);
 }
 } // namespace
 
@@ -89,10 +79,7 @@ void frmMain::PictureChar(clsPictureBox&, wchar_t character) {
     JumpByShortcut(character);
 }
 
-frmMain& MainForm() {
-    static frmMain form;
-    return form;
-}
+frmMain::frmMain(clsLauncher& launcher) : launcher_(launcher), Settings(launcher.Settings) {}
 
 void frmMain::Load(bool show) {
     PopUpMenu.Load();
@@ -122,7 +109,7 @@ void frmMain::Load(bool show) {
     SelectLastPage();
     LayOut();
     LoadShellData();
-    DrawMainDc();
+    ShowPage();
     if (show)
         ShowAndActivate();
     // A timer's message comes after every paint the queue holds.
@@ -139,7 +126,7 @@ void frmMain::AfterFirstPaint() {
 }
 
 void frmMain::LoadPageList() {
-    Pages = PageList::Load(mdlMain::SettingsIni, Settings.PageNum);
+    Pages = PageList::Load(launcher_.SettingsIni, Settings.PageNum);
     GiveRepeatedPagesTheirOwnIds();
     BuildPageMenu();
 }
@@ -149,16 +136,16 @@ void frmMain::LoadPageList() {
 // delete them: the later position gets a page of its own, empty, under the
 // name it showed.
 void frmMain::GiveRepeatedPagesTheirOwnIds() {
-    const clsIniFileManager& settingsIni = mdlMain::SettingsIni;
+    const clsIniFileManager& settingsIni = launcher_.SettingsIni;
     std::vector<int> freeIds = Pages.ReadFreeIds(settingsIni);
     const size_t freeCount = freeIds.size();
     std::vector<int> repaired = Pages.GiveRepeatedIdsNewOnes(freeIds);
     if (repaired.empty())
         return;
     for (int position : repaired) {
-        if (!DeletePageSections(mdlMain::ShellDataIni,
+        if (!DeletePageSections(launcher_.ShellDataIni,
                                 Pages.PageIds[static_cast<size_t>(position)])) {
-            ReportSaveFailure(Handle(), mdlMain::ShellDataIni, L"ページ一覧の修復");
+            ReportSaveFailure(Handle(), launcher_.ShellDataIni, L"ページ一覧の修復");
             Pages = PageList::Load(settingsIni, Settings.PageNum);
             return;
         }
@@ -186,12 +173,12 @@ void frmMain::SelectLastPage() {
 void frmMain::LoadShellData() {
     pendingLaunch_.reset(); // a click on the page left behind runs nothing later
     DrawTitleRaised();
-    clsIniFileManager::Batch reading(mdlMain::ShellDataIni); // one look at the file
+    clsIniFileManager::Batch reading(launcher_.ShellDataIni); // one look at the file
     const int slots = Settings.ButtonX * Settings.ButtonY;
     ShellDataList.assign(static_cast<size_t>(slots), EmptyShellData);
     for (int slot = 0; slot < slots; ++slot)
         ShellDataList[static_cast<size_t>(slot)] =
-            ReadShellData(mdlMain::ShellDataIni, ShellDataSection(CurrentPage, slot));
+            ReadShellData(launcher_.ShellDataIni, ShellDataSection(CurrentPage, slot));
     Settings.LastPage = CurrentPage;
 }
 
@@ -249,7 +236,7 @@ void frmMain::ApplyPinAtStart() {
 void frmMain::RegisterHotKeyIfUsed() {
     if (Settings.UseHotkey != 1)
         return;
-    if (mldHotKey::RegisterChosenHotKey(Handle(), Settings.HotkeyModifiers, Settings.HotkeyKey))
+    if (hotKey_.Register(Handle(), Settings.HotkeyModifiers, Settings.HotkeyKey))
         return;
     std::wstring text = HotkeyRefusedText(Settings.HotkeyModifiers, Settings.HotkeyKey) +
                         L"\r\n設定で別の組み合わせを選んでください。";
@@ -278,6 +265,11 @@ void frmMain::menuVisibleClick() {
     ShowAndActivate();
     if (Settings.TopWindowFlag == 1)
         WindowManager.FormFronter();
+}
+
+bool frmMain::SaveSettings() {
+    Settings.LastPage = CurrentPage;
+    return launcher_.SaveSettings(Handle());
 }
 
 void frmMain::menuEndClick() {
@@ -381,9 +373,8 @@ void frmMain::Unload(UnloadReason /*reason*/) {
     unloading_ = true;
     RecordPosition();
     TaskTray.OffTask();
-    if (Settings.UseHotkey == 1)
-        mldHotKey::UnregisterAppHotKey();
-    mdlMain::SaveSettings();
+    hotKey_.Unregister();
+    SaveSettings();
     if (dropTarget_)
         dropTarget_->Revoke();
     FreeDrawingResources();
@@ -408,6 +399,10 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CHAR:
         JumpByShortcut(static_cast<wchar_t>(wParam));
+        return 0;
+    case WM_HOTKEY:
+        if (hotKey_.IsHotKeyMessage(wParam))
+            HotkeyPushed();
         return 0;
     case WM_CLOSE:
         // The close box only hides the window; the program stays in the tray.

@@ -6,20 +6,28 @@
 // frm_main_pointer.cpp (the pointer on the grid), frm_main_title_strip.cpp,
 // frm_main_pages.cpp and frm_main_page_commands.cpp (the title strip and the
 // page commands), frm_main_keys.cpp, frm_main_dialogs.cpp (the settings dialog
-// and the version box), core/button_commands.cpp (registering, the button
-// clipboard) and update_check/check_update.cpp.
+// and the version box), frm_main_button_commands.cpp (registering, the button
+// clipboard) and frm_main_check_update.cpp (the update check).
+//
+// The window works on the launcher's state (clsLauncher), which it is given
+// and does not own: the settings, the INI files, the path helpers.
 
+#include "common_dialog.h"
 #include "device_context.h"
 #include "existence_check.h"
 #include "get_icon.h"
 #include "graphic_utility.h"
 #include "grid_drop_target.h"
+#include "hot_key.h"
 #include "icon_cache.h"
+#include "launcher_state.h"
+#include "modal_window.h"
 #include "page_list.h"
 #include "picture_box.h"
 #include "pop_up_menu.h"
 #include "property.h"
 #include "scoped_handle.h"
+#include "setting.h"
 #include "shell_data.h"
 #include "task_tray.h"
 #include "window_base.h"
@@ -34,6 +42,8 @@
 
 class frmMain : public WindowBase, private PictureBoxEvents {
 public:
+    explicit frmMain(clsLauncher& launcher);
+
     // Creates the window and runs its load steps; shows it when asked.
     void Load(bool show);
     int RunMessageLoop();
@@ -62,7 +72,7 @@ public:
     void VersionShow(HWND owner = nullptr);
     void menuEndClick();
     void HotkeyPushed();
-    // Looks for a newer version on the update server (update_check/check_update.cpp).
+    // Looks for a newer version on the update server (frm_main_check_update.cpp).
     void CheckUpdate();
 
     bool IsShown() const;
@@ -75,11 +85,17 @@ public:
     void FitWindowToGrid();
     // Sizes the images and controls to the grid.
     void LayOut();
-    // After the grid changed size: lays out, saves ButtonX and ButtonY, loads
-    // and draws the page.
-    void RebuildLayout();
+    // Saves ButtonX and ButtonY as one save; a failure is reported. False then.
+    bool SaveGridSize();
 
-    // Drawing.
+    // The page loaded (LoadShellData) comes on screen: it is drawn, the
+    // icons taken from their files go into the page's strip file, the page
+    // menu checks it, the window order follows the pin, and the existence
+    // check of its targets starts. Every command that shows a page ends here.
+    void ShowPage();
+
+    // Drawing: the page loaded, onto the grid and the title strip. Draws
+    // only: no file is written, no window moves.
     void DrawMainDc();
     // Whether the page shown is drawn as the existence check of its targets
     // has it: no test of them is running or waiting to be taken.
@@ -188,6 +204,7 @@ private:
     // Moves the page shown to another position of the list.
     void MoveShownPage(int targetPosition);
     bool SavePageList();
+    void SavePageNum();
     void FreePageId(int pageId);
     void TakeFreeId(std::vector<int> freeIds, int pageId);
     // Ends a page command's batch; a failed save is reported and the page
@@ -210,6 +227,9 @@ private:
 
     // The settings dialog or version box that is open now, the one on top.
     HWND OpenModalWindow() const;
+    // What the settings dialog works on: a copy of the settings, the hot key's
+    // registration, the save (frm_main_dialogs.cpp).
+    SettingsDialogInput SettingsDialogInputs();
 
     // Life cycle, showing and hiding (frm_main.cpp).
     void OnTrayCallback(UINT mouseMessage);
@@ -237,7 +257,12 @@ private:
     IconCache::GridSpot SelectedSlotSpot() const;
     bool StoreInSelectedSlot(const ShellData& record);
     void ReportButtonSaveFailure();
-    void ApplyPinState();
+    // The pin's picture as TopWindowFlag has it (drawing), and the window
+    // order that goes with it.
+    void SelectPinPicture();
+    void ApplyWindowOrder();
+    // Records the page shown and saves every setting; a failure is reported.
+    bool SaveSettings();
     void DrawSlot(int column, int row, bool& stripChanged);
     void DrawSlotIcon(int slot, bool missing, bool answered, bool& stripChanged);
     bool DrawsAsMissing(const ShellData& record) const;
@@ -254,6 +279,14 @@ private:
     }
     int GridWidth() const;
     int GridHeight() const;
+
+    clsLauncher& launcher_;
+    SettingsRecord& Settings; // launcher_.Settings
+    clsHotKey hotKey_;
+    ModalStack modals_;            // the settings dialog and the version box while open
+    clsCommonDialog fileDialog_;   // the file picker, which keeps its last folder
+    bool directEntry_ = false;     // the property dialog registers a typed path
+    bool stripCellsTaken_ = false; // the last draw put icons into the page's strip
 
     bool unloading_ = false;
     UINT taskbarCreatedMessage_ = 0;
@@ -277,8 +310,8 @@ private:
     clsDeviceContext picR;
     clsDeviceContext NonePic;
     clsDeviceContext picClip;
-    HFONT CaptionFont = nullptr; // freed with DeleteFont at unload
-    HFONT TitleFont = nullptr;
+    ScopedFont CaptionFont; // freed at unload
+    ScopedFont TitleFont;
     HWND pinTooltip_ = nullptr;
     HWND gridTooltip_ = nullptr;
     std::unique_ptr<clsGridDropTarget> dropTarget_; // registered after the first paint
@@ -297,5 +330,3 @@ private:
     // told it is missing, when the answer comes.
     std::optional<ShellData> pendingLaunch_;
 };
-
-frmMain& MainForm();

@@ -3,36 +3,57 @@
 
 #include "frm_main.h"
 
+#include "program_folder.h"
 #include "setting.h"
+#include "setting_ids.h"
 #include "version.h"
+#include "version_ids.h"
+
+SettingsDialogInput frmMain::SettingsDialogInputs() {
+    SettingsDialogInput in;
+    in.Settings = Settings;
+    in.Path = &launcher_.Path;
+    in.ShortcutTarget = ProgramFolder() + L"\\Kobachi.exe";
+    in.Modals = &modals_;
+    in.RegisterHotKey = [this](int modifierPosition, int keyPosition) {
+        return hotKey_.Register(Handle(), modifierPosition, keyPosition);
+    };
+    in.UnregisterHotKey = [this] { hotKey_.Unregister(); };
+    in.ChangedAtOnce = [this](const SettingsRecord& settings) { Settings = settings; };
+    in.Save = [this](const SettingsRecord& settings) {
+        Settings = settings;
+        SaveSettings();
+    };
+    in.ShowVersion = [this](HWND owner) { VersionShow(owner); };
+    return in;
+}
 
 void frmMain::SettingsShow() {
-    if (frmSetting* open = frmSetting::OpenInstance()) {
-        SetForegroundWindow(open->Handle());
+    if (HWND open = modals_.Find(SettingIds::ClassName)) {
+        SetForegroundWindow(open);
         return;
     }
     frmSetting dialog;
-    dialog.Show(Handle(), [this](HWND owner) { VersionShow(owner); });
+    Settings = dialog.Show(Handle(), SettingsDialogInputs()).Settings;
     if (unloading_)
         return;
-    // The pin as the dialog left it, then the frame adjustment.
-    DrawMainDc();
-    RebuildLayout();
+    // The pin as the dialog left it, and the frame adjustment.
+    LayOut();
+    SaveGridSize();
+    LoadShellData();
+    ShowPage();
 }
 
 void frmMain::VersionShow(HWND owner) {
-    if (frmVersion* open = frmVersion::OpenInstance()) {
-        SetForegroundWindow(open->Handle());
+    if (HWND open = modals_.Find(VersionIds::ClassName)) {
+        SetForegroundWindow(open);
         return;
     }
     frmVersion box;
-    box.Show(owner ? owner : Handle(), [this] { CheckUpdate(); });
+    box.Show(
+        owner ? owner : Handle(), [this] { CheckUpdate(); }, &modals_);
 }
 
 HWND frmMain::OpenModalWindow() const {
-    if (frmVersion* box = frmVersion::OpenInstance())
-        return box->Handle();
-    if (frmSetting* dialog = frmSetting::OpenInstance())
-        return dialog->Handle();
-    return nullptr;
+    return modals_.Top();
 }

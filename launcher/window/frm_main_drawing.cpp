@@ -4,11 +4,7 @@
 #include "frm_main.h"
 
 #include "icon_cache.h"
-#include "main_module.h"
 #include "resource_ids.h"
-#include "shared_path.h"
-
-using mdlMain::Settings;
 
 namespace {
 
@@ -41,10 +37,8 @@ void frmMain::LoadPictures() {
 }
 
 void frmMain::FreeDrawingResources() {
-    GU.DeleteFont(CaptionFont);
-    GU.DeleteFont(TitleFont);
-    CaptionFont = nullptr;
-    TitleFont = nullptr;
+    CaptionFont.Reset();
+    TitleFont.Reset();
     GU.TransFastEnd();
 }
 
@@ -136,15 +130,23 @@ void frmMain::DrawMainDc() {
             DrawSlot(column, row, stripChanged);
     DrawAllCellsRaised();
     ShowGrid();
-    if (stripChanged)
+    stripCellsTaken_ = stripChanged;
+
+    DrawArrowsRaised(false);
+    DrawSettingsRaised();
+    SelectPinPicture();
+    DrawPinPlain();
+}
+
+void frmMain::ShowPage() {
+    DrawMainDc();
+    if (stripCellsTaken_)
         IconCache::SaveStrip(CurrentPage, strip_.Image);
+    stripCellsTaken_ = false;
     strip_.Rebuilding = false; // from here the written cells tell what the strip holds
 
     UpdatePageMenu();
-    DrawArrowsRaised(false);
-    DrawSettingsRaised();
-    ApplyPinState();
-    DrawPinPlain();
+    ApplyWindowOrder();
     if (Settings.ExistCeck != 0 && existence_)
         for (const ShellData& record : ShellDataList)
             if (record.Existence)
@@ -212,14 +214,16 @@ void frmMain::UpdatePageMenu() {
     CheckPage(CurrentPosition);
 }
 
-void frmMain::ApplyPinState() {
-    if (Settings.TopWindowFlag != 0) {
+void frmMain::SelectPinPicture() {
+    const clsDeviceContext& picture = Settings.TopWindowFlag != 0 ? picOn : picOff;
+    GU.BitBlt(picClip.hDC, 0, 0, 16, 16, picture.hDC, 0, 0, SRCCOPY);
+}
+
+void frmMain::ApplyWindowOrder() {
+    if (Settings.TopWindowFlag != 0)
         WindowManager.FormFronter();
-        GU.BitBlt(picClip.hDC, 0, 0, 16, 16, picOn.hDC, 0, 0, SRCCOPY);
-    } else {
+    else
         WindowManager.FormBacker();
-        GU.BitBlt(picClip.hDC, 0, 0, 16, 16, picOff.hDC, 0, 0, SRCCOPY);
-    }
 }
 
 void frmMain::DrawTitleRaised() {

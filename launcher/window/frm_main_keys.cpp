@@ -3,16 +3,13 @@
 
 #include "frm_main.h"
 
-#include "main_module.h"
 #include "page_navigation.h"
-
-using mdlMain::Settings;
 
 void frmMain::ShowPageAtPosition(int position) {
     CurrentPosition = position;
     CurrentPage = Pages.PageIds[static_cast<size_t>(CurrentPosition)];
     LoadShellData();
-    DrawMainDc();
+    ShowPage();
 }
 
 void frmMain::HandleKeyDown(UINT keyCode) {

@@ -4,7 +4,6 @@
 #include "frm_main.h"
 
 #include "dialog_controls.h"
-#include "main_module.h"
 #include "save_failure.h"
 #include "settings.h"
 #include "ui_thread_ole.h"
@@ -12,8 +11,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-
-using mdlMain::Settings;
 
 namespace {
 constexpr int MinColumns = 4;
@@ -60,7 +57,10 @@ void frmMain::OnResized() {
     if (columns != Settings.ButtonX || rows != Settings.ButtonY) {
         Settings.ButtonX = columns;
         Settings.ButtonY = rows;
-        RebuildLayout();
+        LayOut();
+        SaveGridSize();
+        LoadShellData();
+        ShowPage();
     }
     ResizeEnabled = false;
     FitWindowToGrid();
@@ -72,7 +72,7 @@ void frmMain::PrepareGridImage() {
     int height = GridHeight() + 1;
     GridImage.Resize(width, height);
     GU.FillRect(GridImage.hDC, 0, 0, width, height, ButtonFaceColour());
-    GU.SetFont(GridImage.hDC, CaptionFont);
+    GU.SetFont(GridImage.hDC, CaptionFont.Get());
     GU.SetBackColor(GridImage.hDC, ButtonFaceColour());
     GU.SetTextAlign(GridImage.hDC, GU.GetTextAlign(GridImage.hDC) | TA_CENTER);
 }
@@ -84,8 +84,10 @@ void frmMain::DrawSunkenFrame(const clsPictureBox& control) {
 
 void frmMain::CreateDrawingResources() {
     GU.InitGU(ScreenSurface());
-    CaptionFont = GU.CreateFont(L"ＭＳ Ｐゴシック", 8, 400, false, false, false, false, false, 0);
-    TitleFont = GU.CreateFont(L"ＭＳ Ｐゴシック", 9, FW_BOLD, true, false, false, false, false, 0);
+    CaptionFont.Reset(
+        GU.CreateFont(L"ＭＳ Ｐゴシック", 8, 400, false, false, false, false, false, 0));
+    TitleFont.Reset(
+        GU.CreateFont(L"ＭＳ Ｐゴシック", 9, FW_BOLD, true, false, false, false, false, 0));
 
     GridImage.Create(ScreenSurface(), GridWidth() + 1, GridHeight() + 1);
     ComposedImage.Create(ScreenSurface(), GridWidth() + 1, GridHeight() + 1);
@@ -160,7 +162,7 @@ void frmMain::LayOut() {
 
     Pic3.Resize(g / 2, Pic3.Height());
     GU.FillRect(Pic3.Surface(), 0, 0, Pic3.Width(), Pic3.Height(), ButtonFaceColour());
-    GU.SetFont(Pic3.Surface(), TitleFont);
+    GU.SetFont(Pic3.Surface(), TitleFont.Get());
     GU.SetBackColor(Pic3.Surface(), ButtonFaceColour());
     GU.SetTextAlign(Pic3.Surface(), GU.GetTextAlign(Pic3.Surface()) | TA_CENTER);
     DrawSunkenFrame(Pic3);
@@ -174,7 +176,7 @@ void frmMain::LayOut() {
 
     Pic6.MoveTo(Pic5.Left() - Pic6.Width() - 3 * Pic3.Left(), Pic6.Top());
     GU.FillRect(Pic6.Surface(), 0, 0, Pic6.Width(), Pic6.Height(), ButtonFaceColour());
-    GU.SetFont(Pic6.Surface(), TitleFont);
+    GU.SetFont(Pic6.Surface(), TitleFont.Get());
     GU.SetBackColor(Pic6.Surface(), ButtonFaceColour());
     GU.SetTextAlign(Pic6.Surface(), GU.GetTextAlign(Pic6.Surface()) | TA_CENTER);
     DrawSunkenFrame(Pic6);
@@ -184,13 +186,9 @@ void frmMain::LayOut() {
     Pic6.Refresh();
 }
 
-void frmMain::RebuildLayout() {
-    LayOut();
-    clsIniFileManager::Batch saving(mdlMain::SettingsIni);
-    mdlMain::SettingsIni.SaveSetting(L"Settings", L"ButtonX", std::to_wstring(Settings.ButtonX));
-    mdlMain::SettingsIni.SaveSetting(L"Settings", L"ButtonY", std::to_wstring(Settings.ButtonY));
-    if (!saving.Save())
-        ReportSaveFailure(Handle(), mdlMain::SettingsIni, L"ボタンの列と行の数");
-    LoadShellData();
-    DrawMainDc();
+bool frmMain::SaveGridSize() {
+    if (launcher_.SaveSettingsFields({&SettingsRecord::ButtonX, &SettingsRecord::ButtonY}))
+        return true;
+    ReportSaveFailure(Handle(), launcher_.SettingsIni, L"ボタンの列と行の数");
+    return false;
 }

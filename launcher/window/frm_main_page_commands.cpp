@@ -6,30 +6,26 @@
 #include "frm_main.h"
 
 #include "input_box.h"
-#include "main_module.h"
 #include "save_failure.h"
 #include "settings.h"
 
 #include <algorithm>
-
-using mdlMain::Settings;
-using mdlMain::SettingsIni;
-using mdlMain::ShellDataIni;
 
 namespace {
 
 const wchar_t* const NewPageName = L"NewPage!";
 const wchar_t* const PageListChange = L"ページの変更";
 
-void SavePageNum(int pageNum) {
-    Settings.PageNum = pageNum;
-    SettingsIni.SaveSetting(L"Settings", L"PageNum", std::to_wstring(pageNum));
-}
-
 } // namespace
 
+// Inside the command's batch, so its save decides.
+void frmMain::SavePageNum() {
+    Settings.PageNum = Pages.Count();
+    launcher_.SaveSettingsFields({&SettingsRecord::PageNum});
+}
+
 bool frmMain::SavePageList() {
-    return Pages.Save(SettingsIni);
+    return Pages.Save(launcher_.SettingsIni);
 }
 
 // The page list as the settings file holds it, after a save of it failed.
@@ -46,13 +42,13 @@ void frmMain::ReloadPageList() {
 bool frmMain::EndPageCommand(clsIniFileManager::Batch& batch) {
     if (batch.Save())
         return true;
-    ReportSaveFailure(Handle(), SettingsIni, PageListChange);
+    ReportSaveFailure(Handle(), launcher_.SettingsIni, PageListChange);
     ReloadPageList();
     return false;
 }
 
 void frmMain::MoveShownPage(int targetPosition) {
-    clsIniFileManager::Batch batch(SettingsIni);
+    clsIniFileManager::Batch batch(launcher_.SettingsIni);
     CurrentPosition = Pages.Move(CurrentPosition, targetPosition);
     UpdatePageMenu();
     SavePageList();
@@ -60,37 +56,37 @@ void frmMain::MoveShownPage(int targetPosition) {
 }
 
 void frmMain::menuPageAddClick() {
-    std::vector<int> freeIds = Pages.ReadFreeIds(SettingsIni);
+    std::vector<int> freeIds = Pages.ReadFreeIds(launcher_.SettingsIni);
     int pageId = Pages.NewPageId(freeIds);
     if (pageId < 0)
         return;
     // Whatever a crash or an older version left under this id goes first, so
     // that the new page starts empty.
-    if (!DeletePageSections(ShellDataIni, pageId)) {
-        ReportSaveFailure(Handle(), ShellDataIni, PageListChange);
+    if (!DeletePageSections(launcher_.ShellDataIni, pageId)) {
+        ReportSaveFailure(Handle(), launcher_.ShellDataIni, PageListChange);
         return;
     }
-    clsIniFileManager::Batch batch(SettingsIni);
+    clsIniFileManager::Batch batch(launcher_.SettingsIni);
     TakeFreeId(freeIds, pageId);
     int position = Pages.Count();
     Pages.Append(pageId, NewPageName, DefaultPageShortcut(position));
-    Pages.SaveLastAdded(SettingsIni);
-    SavePageNum(Pages.Count());
+    Pages.SaveLastAdded(launcher_.SettingsIni);
+    SavePageNum();
     if (!EndPageCommand(batch))
         return;
     IconCache::DeleteStrip(pageId);
     CurrentPosition = position;
     CurrentPage = pageId;
     LoadShellData();
-    DrawMainDc();
+    ShowPage();
 }
 
 // Takes the id off [DeletePage]; entries that name no usable id are dropped
 // from it on the way.
 void frmMain::TakeFreeId(std::vector<int> freeIds, int pageId) {
     freeIds.erase(std::remove(freeIds.begin(), freeIds.end(), pageId), freeIds.end());
-    if (!SettingsIni.GetEntries(L"DeletePage").empty())
-        PageList::WriteFreeIds(SettingsIni, freeIds);
+    if (!launcher_.SettingsIni.GetEntries(L"DeletePage").empty())
+        PageList::WriteFreeIds(launcher_.SettingsIni, freeIds);
 }
 
 // The buttons go first: a crash after that leaves the page listed and empty;
@@ -106,19 +102,19 @@ void frmMain::menuPageDeleteClick() {
     int pageId = CurrentPage;
     // An id that a hand-edited list gave to two pages still holds the other one.
     bool onlyPageWithId = std::count(Pages.PageIds.begin(), Pages.PageIds.end(), pageId) == 1;
-    if (onlyPageWithId && !DeletePageSections(ShellDataIni, pageId)) {
-        ReportSaveFailure(Handle(), ShellDataIni, L"ページの削除");
+    if (onlyPageWithId && !DeletePageSections(launcher_.ShellDataIni, pageId)) {
+        ReportSaveFailure(Handle(), launcher_.ShellDataIni, L"ページの削除");
         return;
     }
-    clsIniFileManager::Batch batch(SettingsIni);
+    clsIniFileManager::Batch batch(launcher_.SettingsIni);
     int shownPosition = CurrentPosition;
     CurrentPosition = Pages.Move(CurrentPosition, Pages.LastPosition());
     SavePageList();
-    Pages.DeleteLastEntries(SettingsIni);
+    Pages.DeleteLastEntries(launcher_.SettingsIni);
     Pages.RemoveLast();
     if (onlyPageWithId)
         FreePageId(pageId);
-    SavePageNum(Pages.Count());
+    SavePageNum();
     if (!EndPageCommand(batch))
         return;
     if (onlyPageWithId)
@@ -126,14 +122,14 @@ void frmMain::menuPageDeleteClick() {
     CurrentPosition = std::min(shownPosition, Pages.LastPosition());
     CurrentPage = Pages.PageIds[static_cast<size_t>(CurrentPosition)];
     LoadShellData();
-    DrawMainDc();
+    ShowPage();
 }
 
 void frmMain::FreePageId(int pageId) {
-    std::vector<int> freeIds = Pages.ReadFreeIds(SettingsIni);
+    std::vector<int> freeIds = Pages.ReadFreeIds(launcher_.SettingsIni);
     if (std::find(freeIds.begin(), freeIds.end(), pageId) == freeIds.end())
         freeIds.push_back(pageId);
-    PageList::WriteFreeIds(SettingsIni, freeIds);
+    PageList::WriteFreeIds(launcher_.SettingsIni, freeIds);
 }
 
 void frmMain::menuPageNameEditClick() {
@@ -144,7 +140,7 @@ void frmMain::menuPageNameEditClick() {
                                           Pages.PageNameList[static_cast<size_t>(CurrentPosition)]);
     if (name.empty())
         return;
-    clsIniFileManager::Batch batch(SettingsIni);
+    clsIniFileManager::Batch batch(launcher_.SettingsIni);
     Pages.PageNameList[static_cast<size_t>(CurrentPosition)] = name;
     UpdatePageMenu();
     SavePageList();
@@ -161,7 +157,7 @@ void frmMain::menuPageShortcutClick() {
     std::wstring shortcut = StoredShortcut(typed);
     if (shortcut.empty())
         return;
-    clsIniFileManager::Batch batch(SettingsIni);
+    clsIniFileManager::Batch batch(launcher_.SettingsIni);
     Pages.PageShortcutList[static_cast<size_t>(CurrentPosition)] = shortcut;
     UpdatePageMenu();
     SavePageList();

@@ -2,10 +2,6 @@
 
 #include "frm_main.h"
 
-#include "main_module.h"
-
-using mdlMain::Settings;
-
 namespace {
 
 // Commands of the page-settings menu, returned by its pop-up.

@@ -7,14 +7,10 @@
 #include "ansi_text.h"
 #include "button_clipboard.h"
 #include "clipboard_text.h"
-#include "main_module.h"
-#include "shared_path.h"
 
 #include <shellapi.h>
 
 #include <commctrl.h>
-
-using mdlMain::Settings;
 
 namespace {
 // Divisions that cut towards zero, so that a point a little left of or above

@@ -4,10 +4,7 @@
 
 #include "frm_main.h"
 
-#include "main_module.h"
 #include "page_navigation.h"
-
-using mdlMain::Settings;
 
 namespace {
 bool Inside(int x, int y, int width, int height) {
@@ -105,7 +102,8 @@ void frmMain::PinMouseUp(UINT button, int x, int y) {
     DrawPinPlain();
     if (Inside(x, y, Pic5.Width(), Pic5.Height()) && PinPressed) {
         Settings.TopWindowFlag = Settings.TopWindowFlag == 0 ? 1 : 0;
-        ApplyPinState();
+        ApplyWindowOrder();
+        SelectPinPicture();
         DrawPinPlain();
     }
     PinPressed = false;

@@ -1,66 +1,42 @@
 #include "hot_key.h"
 
-#include "frm_main.h"
-#include "main_module.h"
+#include "hotkey_combinations.h"
 
-namespace mldHotKey {
+static_assert(HotkeyAlt == MOD_ALT && HotkeyCtrl == MOD_CONTROL && HotkeyShift == MOD_SHIFT &&
+                  HotkeyWin == MOD_WIN,
+              "the combinations' bits are those of RegisterHotKey");
 
 namespace {
-ATOM hotKeyAtom = 0;
-HWND hotKeyWindow = nullptr;
-WNDPROC previousProc = nullptr;
-bool busy = false;
-
 bool InRange(int position, int count) {
     return position >= 0 && position < count;
 }
 } // namespace
 
-bool RegisterAppHotKey(HWND window, const wchar_t* atomName, UINT modifiers, UINT virtualKey) {
-    ATOM atom = GlobalAddAtomW(atomName);
-    if (!RegisterHotKey(window, atom, modifiers, virtualKey)) {
+clsHotKey::~clsHotKey() {
+    Unregister();
+}
+
+bool clsHotKey::Register(HWND window, int modifierPosition, int keyPosition) {
+    Unregister();
+    if (!InRange(modifierPosition, HotkeyModifierCount) || !InRange(keyPosition, HotkeyKeyCount))
+        return false;
+    ATOM atom = GlobalAddAtomW(AtomName);
+    UINT modifiers = HotkeyModifierTable[static_cast<size_t>(modifierPosition)].bits;
+    if (!RegisterHotKey(window, atom, modifiers, HotkeyKeyLetter(keyPosition))) {
         if (atom)
             GlobalDeleteAtom(atom);
         return false;
     }
-    hotKeyAtom = atom;
-    hotKeyWindow = window;
-    WNDPROC replaced = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HotKeyWndProc)));
-    // Registering twice must not make our own procedure its own predecessor.
-    if (replaced != HotKeyWndProc)
-        previousProc = replaced;
+    atom_ = atom;
+    window_ = window;
     return true;
 }
 
-void UnregisterAppHotKey() {
-    if (hotKeyAtom) {
-        UnregisterHotKey(hotKeyWindow, hotKeyAtom);
-        GlobalDeleteAtom(hotKeyAtom);
-    }
-    hotKeyAtom = 0;
-    if (previousProc && hotKeyWindow && IsWindow(hotKeyWindow))
-        SetWindowLongPtrW(hotKeyWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc));
-    previousProc = nullptr;
+void clsHotKey::Unregister() {
+    if (!atom_)
+        return;
+    UnregisterHotKey(window_, atom_);
+    GlobalDeleteAtom(atom_);
+    atom_ = 0;
+    window_ = nullptr;
 }
-
-LRESULT CALLBACK HotKeyWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!busy) {
-        busy = true;
-        if (message == WM_HOTKEY && wParam == hotKeyAtom)
-            MainForm().HotkeyPushed();
-        busy = false;
-    }
-    WNDPROC next = previousProc ? previousProc : DefWindowProcW;
-    return CallWindowProcW(next, window, message, wParam, lParam);
-}
-
-bool RegisterChosenHotKey(HWND window, int modifierPosition, int keyPosition) {
-    if (!InRange(modifierPosition, HotkeyModifierCount) || !InRange(keyPosition, HotkeyKeyCount))
-        return false;
-    return RegisterAppHotKey(window, AtomName,
-                             static_cast<UINT>(mdlMain::HotkeyModifierTable[modifierPosition]),
-                             static_cast<UINT>(mdlMain::HotkeyKeyTable[keyPosition]));
-}
-
-} // namespace mldHotKey

@@ -1,22 +1,29 @@
 #pragma once
-// The global hot key that shows and hides the launcher. One per program: the
-// module keeps the atom that serves as its id, the window that receives it and
-// the window procedure it replaced on that window.
+// The global hot key that shows and hides the launcher: one combination of
+// the hot-key lists (hotkey_combinations.h) registered for a window under an
+// atom that serves as its id. The window's procedure receives WM_HOTKEY with
+// that id (IsHotKeyMessage).
 
 #include <windows.h>
 
-namespace mldHotKey {
+class clsHotKey {
+public:
+    static constexpr const wchar_t* AtomName = L"testhotkey";
 
-inline constexpr const wchar_t* AtomName = L"testhotkey";
+    clsHotKey() = default;
+    ~clsHotKey();
+    clsHotKey(const clsHotKey&) = delete;
+    clsHotKey& operator=(const clsHotKey&) = delete;
 
-// False when the system refuses the combination (another program holds it);
-// the module then holds nothing.
-bool RegisterAppHotKey(HWND window, const wchar_t* atomName, UINT modifiers, UINT virtualKey);
-void UnregisterAppHotKey();
-LRESULT CALLBACK HotKeyWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Registers the combination at these list positions (HotkeyModifiers,
+    // HotkeyKey) for `window`, in place of the one registered before. False
+    // when a position lies outside its list or the system refuses the
+    // combination (another program holds it); nothing is registered then.
+    bool Register(HWND window, int modifierPosition, int keyPosition);
+    void Unregister();
+    bool IsHotKeyMessage(WPARAM id) const { return atom_ != 0 && id == atom_; }
 
-// Registers the combination at these positions of the settings' hot-key
-// lists (HotkeyModifiers, HotkeyKey) for `window` under AtomName.
-bool RegisterChosenHotKey(HWND window, int modifierPosition, int keyPosition);
-
-} // namespace mldHotKey
+private:
+    ATOM atom_ = 0;
+    HWND window_ = nullptr;
+};

@@ -5,7 +5,11 @@
 namespace lzh {
 namespace {
 
-using CrcTables = std::array<std::array<std::uint16_t, 256>, 4>;
+// Slicing by 16: table t gives the CRC of a byte followed by t zero bytes, so
+// sixteen lookups fold sixteen bytes at once. The CRC of every decoded byte is
+// on the extraction's hot path.
+constexpr int kSlices = 16;
+using CrcTables = std::array<std::array<std::uint16_t, 256>, kSlices>;
 
 constexpr CrcTables MakeTables() {
     CrcTables tables{};
@@ -17,7 +21,7 @@ constexpr CrcTables MakeTables() {
         tables[0][i] = static_cast<std::uint16_t>(crc);
     }
     for (unsigned i = 0; i < 256; ++i) {
-        for (int t = 1; t < 4; ++t) {
+        for (int t = 1; t < kSlices; ++t) {
             const std::uint16_t prev = tables[t - 1][i];
             tables[t][i] = static_cast<std::uint16_t>((prev >> 8) ^ tables[0][prev & 0xFF]);
         }
@@ -31,13 +35,15 @@ constexpr CrcTables kTables = MakeTables();
 
 std::uint16_t UpdateCrc16(std::uint16_t crc, const std::uint8_t* data, std::size_t size) {
     unsigned value = crc;
-    // Four bytes per step: the output CRC is on the decoder's hot path.
-    while (size >= 4) {
-        value ^= static_cast<unsigned>(data[0]) | (static_cast<unsigned>(data[1]) << 8);
-        value = kTables[3][value & 0xFF] ^ kTables[2][(value >> 8) & 0xFF] ^ kTables[1][data[2]] ^
-                kTables[0][data[3]];
-        data += 4;
-        size -= 4;
+    while (size >= kSlices) {
+        value = kTables[15][(data[0] ^ value) & 0xFF] ^ kTables[14][data[1] ^ (value >> 8)] ^
+                kTables[13][data[2]] ^ kTables[12][data[3]] ^ kTables[11][data[4]] ^
+                kTables[10][data[5]] ^ kTables[9][data[6]] ^ kTables[8][data[7]] ^
+                kTables[7][data[8]] ^ kTables[6][data[9]] ^ kTables[5][data[10]] ^
+                kTables[4][data[11]] ^ kTables[3][data[12]] ^ kTables[2][data[13]] ^
+                kTables[1][data[14]] ^ kTables[0][data[15]];
+        data += kSlices;
+        size -= kSlices;
     }
     while (size-- > 0) {
         value = (value >> 8) ^ kTables[0][(value ^ *data++) & 0xFF];

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "bit_reader.h"
 #include "crc16.h"
@@ -18,74 +18,122 @@ constexpr int kMaxNP = 17;
 constexpr int kMaxMatch = 256;
 // Zero bits tolerated past the packed data: a decoder peeks ahead a few bytes.
 constexpr std::uint64_t kMaxOverrunBytes = 16;
-constexpr std::size_t kChunk = 512 * 1024;
+// Output handed to the sink at a time, and the bytes a match copy may write
+// past its end.
+constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kCopyOvershoot = 31;
 
-// Output side: a linear buffer holding the dictionary followed by fresh output.
-// The dictionary part starts filled with spaces, as LZH decoders expect.
+// Copies `length` bytes from `distance` bytes back, byte-exact where the two
+// overlap. May write up to kCopyOvershoot bytes past the copy.
+inline void CopyMatch(std::uint8_t* dst, std::size_t distance, std::size_t length) {
+    const std::uint8_t* src = dst - distance;
+    std::uint8_t* const end = dst + length;
+    if (distance >= 16) {
+        // Most matches are short: two steps without a test of the length.
+        std::memcpy(dst, src, 16);
+        std::memcpy(dst + 16, src + 16, 16);
+        dst += 32;
+        src += 32;
+        while (dst < end) {
+            std::memcpy(dst, src, 16);
+            dst += 16;
+            src += 16;
+        }
+    } else if (distance >= 8) {
+        do {
+            std::memcpy(dst, src, 8);
+            dst += 8;
+            src += 8;
+        } while (dst < end);
+    } else if (distance == 1) {
+        std::memset(dst, *src, length);
+    } else {
+        // The bytes repeat every `distance`, so also every `step`, the first
+        // multiple of it that leaves room for 8-byte copies.
+        std::size_t step = distance;
+        while (step < 8) {
+            step += distance;
+        }
+        std::size_t i = 0;
+        for (; i < step && i < length; ++i) {
+            dst[i] = src[i];
+        }
+        for (; i < length; i += 8) {
+            std::memcpy(dst + i, dst + i - step, 8);
+        }
+    }
+}
+
+// Output side: a linear buffer holding the dictionary followed by fresh
+// output, which goes to the sink a chunk at a time straight from here. The
+// dictionary part starts filled with spaces, as LZH decoders expect.
 class OutputWindow {
 public:
     OutputWindow(std::size_t dictionary, ByteSink& sink)
-        : dictionary_(dictionary), buffer_(dictionary + kChunk + 2 * kMaxMatch), sink_(sink) {
-        std::memset(buffer_.data(), ' ', dictionary_);
-        pos_ = flushed_ = dictionary_;
-        limit_ = dictionary_ + kChunk;
+        : dictionary_(dictionary), buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(
+                                       dictionary + kChunk + kMaxMatch + kCopyOvershoot)),
+          sink_(sink) {
+        std::memset(buffer_.get(), ' ', dictionary_);
+        cursor_ = flushed_ = buffer_.get() + dictionary_;
     }
+    OutputWindow(const OutputWindow&) = delete;
+    OutputWindow& operator=(const OutputWindow&) = delete;
 
-    std::uint8_t* Cursor() { return buffer_.data() + pos_; }
-    void Advance(std::size_t n) { pos_ += n; }
-    bool NeedsFlush() const { return pos_ >= limit_; }
+    // Where the next byte goes. A decoding loop keeps it in a local and may
+    // write up to one match past FlushMark() before it calls Flush().
+    std::uint8_t* Cursor() const { return cursor_; }
+    void SetCursor(std::uint8_t* cursor) { cursor_ = cursor; }
+    std::uint8_t* FlushMark() const { return buffer_.get() + dictionary_ + kChunk; }
+    bool NeedsFlush() const { return cursor_ >= FlushMark(); }
 
     bool Flush() {
-        const std::size_t size = pos_ - flushed_;
+        const auto size = static_cast<std::size_t>(cursor_ - flushed_);
         if (size > 0) {
-            crc_ = UpdateCrc16(crc_, buffer_.data() + flushed_, size);
-            if (!sink_.Write(buffer_.data() + flushed_, size)) {
+            crc_ = UpdateCrc16(crc_, flushed_, size);
+            if (!sink_.Write(flushed_, size)) {
                 return false;
             }
         }
-        if (pos_ >= limit_) {
-            std::memmove(buffer_.data(), buffer_.data() + pos_ - dictionary_, dictionary_);
-            pos_ = dictionary_;
+        if (NeedsFlush()) {
+            std::memmove(buffer_.get(), cursor_ - dictionary_, dictionary_);
+            cursor_ = buffer_.get() + dictionary_;
         }
-        flushed_ = pos_;
+        flushed_ = cursor_;
         return true;
     }
 
-    void PutByte(std::uint8_t b) { buffer_[pos_++] = b; }
+    void PutByte(std::uint8_t b) { *cursor_++ = b; }
 
-    // distance <= dictionary; may write up to 7 bytes past the copy, which the
-    // slack at the end of the buffer absorbs.
+    // distance <= dictionary.
     void Copy(std::size_t distance, std::size_t length) {
-        std::uint8_t* dst = buffer_.data() + pos_;
-        const std::uint8_t* src = dst - distance;
-        pos_ += length;
-        if (distance >= 8) {
-            std::uint8_t* const end = dst + length;
-            do {
-                std::memcpy(dst, src, 8);
-                dst += 8;
-                src += 8;
-            } while (dst < end);
-        } else if (distance == 1) {
-            std::memset(dst, *src, length);
-        } else {
-            for (std::size_t i = 0; i < length; ++i) {
-                dst[i] = src[i];
-            }
-        }
+        CopyMatch(cursor_, distance, length);
+        cursor_ += length;
     }
 
     std::uint16_t Crc() const { return crc_; }
 
 private:
     std::size_t dictionary_;
-    std::vector<std::uint8_t> buffer_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
     ByteSink& sink_;
-    std::size_t pos_ = 0;
-    std::size_t flushed_ = 0;
-    std::size_t limit_ = 0;
+    std::uint8_t* cursor_ = nullptr;
+    std::uint8_t* flushed_ = nullptr;
     std::uint16_t crc_ = 0;
 };
+
+// What a position symbol stands for: the base of its distance and the number
+// of raw bits added to it, as (base << 5) | bits.
+constexpr int kExtraBitsField = 5;
+constexpr std::array<std::uint32_t, kMaxNP> MakePositionValues() {
+    std::array<std::uint32_t, kMaxNP> values{};
+    for (int p = 0; p < kMaxNP; ++p) {
+        const std::uint32_t base = p == 0 ? 1 : (1u << (p - 1)) + 1;
+        const std::uint32_t extra = p <= 1 ? 0 : static_cast<std::uint32_t>(p - 1);
+        values[static_cast<std::size_t>(p)] = (base << kExtraBitsField) | extra;
+    }
+    return values;
+}
+constexpr std::array<std::uint32_t, kMaxNP> kPositionValues = MakePositionValues();
 
 class BlockDecoder {
 public:
@@ -100,37 +148,12 @@ public:
                     return Failure();
                 }
             }
-            --blockLeft;
-            reader_.Refill();
-            const int c = c_.Decode(reader_);
-            if (c < 0) {
-                return Failure();
+            const Status status = DecodeCodes(out, remaining, blockLeft);
+            if (status != Status::Ok) {
+                return status;
             }
-            if (c < 256) {
-                out.PutByte(static_cast<std::uint8_t>(c));
-                --remaining;
-            } else {
-                const int p = p_.Decode(reader_);
-                if (p < 0) {
-                    return Failure();
-                }
-                std::size_t distance = 1;
-                if (p > 0) {
-                    distance += (1u << (p - 1)) + (p > 1 ? reader_.Peek(p - 1) : 0);
-                    reader_.Skip(p - 1);
-                }
-                const std::size_t length =
-                    static_cast<std::size_t>(std::min<std::uint64_t>(c - 253, remaining));
-                out.Copy(distance, length);
-                remaining -= length;
-            }
-            if (out.NeedsFlush()) {
-                if (!out.Flush()) {
-                    return Status::WriteFailed;
-                }
-            }
-            if (reader_.OverrunBytes() > kMaxOverrunBytes) {
-                return Status::Truncated;
+            if (out.NeedsFlush() && !out.Flush()) {
+                return Status::WriteFailed;
             }
         }
         return Status::Ok;
@@ -143,9 +166,69 @@ private:
                    : Status::BrokenData;
     }
 
-    // T and P tables: `special` is the index after which a 2-bit zero run follows.
+    // The hot loop: codes of the current block until the block ends, the
+    // output is complete or the window is due for a flush. Reader and window
+    // positions and the counters live in locals here: a byte stored through the
+    // output pointer could alias members and force reloads.
+    Status DecodeCodes(OutputWindow& out, std::uint64_t& remaining, std::uint32_t& blockLeftOut) {
+        BitCursor bits = reader_.Cursor();
+        std::uint32_t blockLeft = blockLeftOut;
+        std::uint8_t* const start = out.Cursor();
+        std::uint8_t* dst = start;
+        // A match may run past `stop` into the window's slack, never past the output's end.
+        std::uint8_t* const stop =
+            start +
+            std::min<std::uint64_t>(remaining, static_cast<std::size_t>(out.FlushMark() - start));
+        Status status = Status::Ok;
+        while (dst < stop && blockLeft > 0) {
+            // One refill covers a code of each table and the position's bits: 16 + 16 + 15.
+            if (bits.CanRefillFast()) {
+                bits.RefillFast();
+            } else {
+                reader_.SetCursor(bits);
+                reader_.RefillSlow();
+                bits = reader_.Cursor();
+                if (reader_.OverrunBytes() > kMaxOverrunBytes) {
+                    status = Status::Truncated;
+                    break;
+                }
+            }
+            --blockLeft;
+            const int c = c_.Decode(bits);
+            if (c < 256) {
+                if (c < 0) {
+                    status = Failure();
+                    break;
+                }
+                *dst++ = static_cast<std::uint8_t>(c);
+            } else {
+                const int p = p_.Decode(bits);
+                if (p < 0) {
+                    status = Failure();
+                    break;
+                }
+                const int extra = p & ((1 << kExtraBitsField) - 1);
+                const std::size_t distance =
+                    static_cast<std::size_t>(p >> kExtraBitsField) + bits.PeekUpTo32(extra);
+                bits.Skip(extra);
+                const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(
+                    c - 253, remaining - static_cast<std::size_t>(dst - start)));
+                CopyMatch(dst, distance, length);
+                dst += length;
+            }
+        }
+        reader_.SetCursor(bits);
+        out.SetCursor(dst);
+        remaining -= static_cast<std::size_t>(dst - start);
+        blockLeftOut = blockLeft;
+        return status;
+    }
+
+    // T and P tables: `special` is the index after which a 2-bit zero run
+    // follows; `values` what each symbol decodes to (the symbol when null).
     template <typename Table>
-    bool ReadPtLengths(int symbols, int countBits, int special, Table& table) {
+    bool ReadPtLengths(int symbols, int countBits, int special, Table& table,
+                       const std::uint32_t* values) {
         std::array<std::uint8_t, kNT> lengths{};
         const unsigned n = reader_.Get(countBits);
         if (n == 0) {
@@ -153,7 +236,7 @@ private:
             if (symbol >= static_cast<unsigned>(symbols)) {
                 return false;
             }
-            table.BuildSingle(static_cast<int>(symbol));
+            table.BuildSingle(values ? values[symbol] : symbol);
             return true;
         }
         if (n > static_cast<unsigned>(symbols)) {
@@ -177,7 +260,7 @@ private:
                 }
             }
         }
-        return table.Build(lengths.data(), symbols);
+        return table.Build(lengths.data(), symbols, values);
     }
 
     bool ReadCLengths() {
@@ -188,7 +271,7 @@ private:
             if (symbol >= static_cast<unsigned>(kNC)) {
                 return false;
             }
-            c_.BuildSingle(static_cast<int>(symbol));
+            c_.BuildSingle(symbol);
             return true;
         }
         if (n > static_cast<unsigned>(kNC)) {
@@ -215,8 +298,8 @@ private:
     }
 
     bool ReadTables() {
-        return ReadPtLengths(kNT, 5, 3, t_) && ReadCLengths() &&
-               ReadPtLengths(np_, pbit_, -1, p_) && !reader_.ReadFailed();
+        return ReadPtLengths(kNT, 5, 3, t_, nullptr) && ReadCLengths() &&
+               ReadPtLengths(np_, pbit_, -1, p_, kPositionValues.data()) && !reader_.ReadFailed();
     }
 
     BitReader& reader_;
@@ -385,17 +468,17 @@ Status CopyStored(std::istream& in, std::uint64_t packedSize, std::uint64_t orig
     if (packedSize < originalSize) {
         return Status::Truncated;
     }
-    std::vector<std::uint8_t> buffer(64 * 1024);
+    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kChunk);
     std::uint64_t left = originalSize;
     crc = 0;
     while (left > 0) {
-        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
-        in.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(want));
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kChunk));
+        in.read(reinterpret_cast<char*>(buffer.get()), static_cast<std::streamsize>(want));
         if (static_cast<std::size_t>(in.gcount()) != want) {
             return Status::Truncated;
         }
-        crc = UpdateCrc16(crc, buffer.data(), want);
-        if (!sink.Write(buffer.data(), want)) {
+        crc = UpdateCrc16(crc, buffer.get(), want);
+        if (!sink.Write(buffer.get(), want)) {
             return Status::WriteFailed;
         }
         left -= want;

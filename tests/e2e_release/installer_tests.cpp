@@ -149,6 +149,11 @@ TEST_F(Installer, SilentInstallGivesTheProgramAStartMenuShortcutAndAnUninstallEn
     EXPECT_EQ(installed.IniValue(L"Kobachi.ini", L"Kobachi", L"Version"), KOBACHI_VERSION_TEXT_W);
 }
 
+TEST_F(Installer, TheInstalledUpdaterTakesOnlyUpdatesSignedWithTheBuildsKey) {
+    ASSERT_TRUE(Install());
+    ExpectShippedUpdateSettings(InstallFolder(InstallDirectory()));
+}
+
 TEST_F(Installer, InstallingOverAnInstalledCopyRenewsTheProgramAndKeepsTheUsersFiles) {
     ASSERT_TRUE(Install());
     InstallFolder installed(InstallDirectory());

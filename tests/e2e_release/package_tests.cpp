@@ -90,3 +90,13 @@ TEST_F(PortableArchive, UnpackedIntoANewFolderItGreetsAsOnAFirstRunAndQuits) {
     ASSERT_TRUE(launcher.QuitThroughTrayMenu());
     EXPECT_EQ(folder.IniValue(L"Kobachi.ini", L"Kobachi", L"Version"), KOBACHI_VERSION_TEXT_W);
 }
+
+TEST_F(PortableArchive, ItsUpdaterTakesOnlyUpdatesSignedWithTheBuildsKey) {
+    InstallFolder folder(L"");
+    ASSERT_TRUE(UnpackZip(members, folder.Path()));
+    ExpectShippedUpdateSettings(folder);
+    std::wstring readme = FromAnsiBytes(byName["Readme.txt"]->data);
+    EXPECT_NE(readme.find(L"入れるのは、発行者の署名を確かめられたアップデートだけです。"),
+              std::wstring::npos);
+    EXPECT_EQ(readme.find(L"署名のないアップデート"), std::wstring::npos);
+}

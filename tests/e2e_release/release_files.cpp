@@ -1,6 +1,13 @@
 #include "release_files.h"
 
+#include "release_settings.h"
+#include "update_signature.h"
+
 #include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <cwctype>
 
 namespace release {
 
@@ -76,6 +83,23 @@ DWORD UninstallNumber(const wchar_t* name) {
     DWORD size = sizeof value;
     RegGetValueW(HKEY_CURRENT_USER, UninstallKey, name, RRF_RT_REG_DWORD, nullptr, &value, &size);
     return value;
+}
+
+void ExpectShippedUpdateSettings(const e2e::InstallFolder& copy) {
+    const std::wstring udi = L"update\\update.udi";
+    const std::wstring pubkey = copy.IniValue(udi, L"update", L"pubkey");
+    EXPECT_NE(std::wstring(KOBACHI_PINNED_UPDATE_KEY_W), L"") << "a release is built with a key";
+    EXPECT_EQ(pubkey, KOBACHI_PINNED_UPDATE_KEY_W);
+    EXPECT_TRUE(ParseUpdatePublicKey(pubkey)) << "the updater reads the key: " << pubkey;
+
+    std::wstring check = copy.IniValue(udi, L"update", L"check");
+    EXPECT_EQ(check, KOBACHI_UPDATE_ADDRESS_W);
+    for (wchar_t& c : check)
+        c = static_cast<wchar_t>(std::towlower(c));
+    EXPECT_EQ(check.rfind(L"https://", 0), 0u) << check;
+
+    EXPECT_EQ(copy.IniValue(udi, L"update", L"id"), L"Kobachi");
+    EXPECT_EQ(copy.IniValue(udi, L"update", L"program"), L"Kobachi.exe");
 }
 
 bool SamePath(const std::wstring& a, const std::wstring& b) {

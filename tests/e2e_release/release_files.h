@@ -2,6 +2,7 @@
 // What tools/package made and where a per-user install puts things: the two
 // release files, the install folder, the shortcuts and the uninstall entry.
 
+#include "install_folder.h"
 #include "kobachi_version.h"
 
 #include <windows.h>
@@ -39,6 +40,11 @@ constexpr const wchar_t* UninstallKey =
 bool UninstallEntryExists();
 std::wstring UninstallValue(const wchar_t* name);
 DWORD UninstallNumber(const wchar_t* name);
+
+// Checks the update.udi of an unpacked or installed copy: it pins the build's
+// update settings (the publisher's key, the https address of the update
+// information), so the copy takes only updates signed with that key.
+void ExpectShippedUpdateSettings(const e2e::InstallFolder& copy);
 
 // Same file, case and the form of the path aside.
 bool SamePath(const std::wstring& a, const std::wstring& b);

@@ -5,31 +5,7 @@
 namespace e2e {
 
 UpdaterProcess::UpdaterProcess(const InstallFolder& folder, const std::wstring& arguments) {
-    std::wstring program = folder.PathOf(L"update\\update.exe");
-    std::wstring commandLine = L"\"" + program + L"\"";
-    if (!arguments.empty())
-        commandLine += L" " + arguments;
-    STARTUPINFOW startup = {sizeof startup};
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder.PathOf(L"update").c_str(), &startup, &processInfo_))
-        throw std::runtime_error("update.exe could not be started");
-}
-
-UpdaterProcess::~UpdaterProcess() {
-    if (IsRunning()) {
-        TerminateProcess(processInfo_.hProcess, 1);
-        WaitForSingleObject(processInfo_.hProcess, 5000);
-    }
-    CloseHandle(processInfo_.hProcess);
-    CloseHandle(processInfo_.hThread);
-}
-
-bool UpdaterProcess::IsRunning() const {
-    return WaitForSingleObject(processInfo_.hProcess, 0) == WAIT_TIMEOUT;
-}
-
-bool UpdaterProcess::WaitForExit(Duration timeout) const {
-    return WaitUntil([&] { return !IsRunning(); }, timeout);
+    process_.Start(folder.PathOf(L"update\\update.exe"), arguments, folder.PathOf(L"update"));
 }
 
 bool UpdaterProcess::HasVisibleWindow() const {

@@ -4,6 +4,7 @@
 
 #include "desktop.h"
 #include "install_folder.h"
+#include "child_process.h"
 
 #include <optional>
 #include <string>
@@ -14,13 +15,13 @@ class UpdaterProcess {
 public:
     // Starts update\update.exe with the given argument text, in the update folder.
     UpdaterProcess(const InstallFolder& folder, const std::wstring& arguments);
-    ~UpdaterProcess(); // ends the process if a test left it running
-    UpdaterProcess(const UpdaterProcess&) = delete;
-    UpdaterProcess& operator=(const UpdaterProcess&) = delete;
+    // The process ends with the object if a test left it running.
 
-    DWORD ProcessId() const { return processInfo_.dwProcessId; }
-    bool IsRunning() const;
-    bool WaitForExit(Duration timeout = DefaultTimeout) const;
+    DWORD ProcessId() const { return process_.Id(); }
+    bool IsRunning() const { return process_.IsRunning(); }
+    bool WaitForExit(Duration timeout = DefaultTimeout) const {
+        return process_.WaitForExit(timeout);
+    }
     // Whether the process showed a visible top-level window at any poll so far.
     bool HasVisibleWindow() const;
     HWND MainWindow(Duration timeout = DefaultTimeout) const;
@@ -28,7 +29,7 @@ public:
     std::optional<MessageBoxInfo> WaitForMessageBox(Duration timeout = DefaultTimeout) const;
 
 private:
-    PROCESS_INFORMATION processInfo_ = {};
+    Process process_;
 };
 
 // Answers a message box and waits until it has gone, so that the next wait

@@ -3,7 +3,6 @@
 
 #include "desktop.h"
 #include "icon_cache.h"
-#include "main_module.h"
 #include "window_base.h"
 
 #include <windows.h>

@@ -119,6 +119,23 @@ TEST(Crc16, MatchesTheCheckValue) {
             lzh::UpdateCrc16(crc, reinterpret_cast<const std::uint8_t*>(part.data()), part.size());
     }
     EXPECT_EQ(crc, Crc(data));
+    // Lengths on both sides of the 16-byte steps, against the CRC bit by bit.
+    const auto bitwise = [](const std::string& s) {
+        unsigned v = 0;
+        for (const char c : s) {
+            v ^= static_cast<unsigned char>(c);
+            for (int bit = 0; bit < 8; ++bit) {
+                v = (v & 1) ? (v >> 1) ^ 0xA001u : v >> 1;
+            }
+        }
+        return static_cast<std::uint16_t>(v);
+    };
+    for (std::size_t offset = 0; offset < 4; ++offset) {
+        for (std::size_t size = 0; size <= 70; ++size) {
+            const std::string part = data.substr(offset, size);
+            EXPECT_EQ(Crc(part), bitwise(part)) << offset << " " << size;
+        }
+    }
 }
 
 TEST(RoundTrip, EveryMethodWeWrite) {

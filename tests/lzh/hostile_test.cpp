@@ -15,34 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// MSB-first bit writer for hand-made compressed streams.
-class Bits {
-public:
-    Bits& Put(int n, unsigned v) {
-        for (int i = n - 1; i >= 0; --i) {
-            acc_ = static_cast<unsigned char>((acc_ << 1) | ((v >> i) & 1));
-            if (++count_ == 8) {
-                out_ += static_cast<char>(acc_);
-                acc_ = 0;
-                count_ = 0;
-            }
-        }
-        return *this;
-    }
-    std::string Bytes() {
-        std::string s = out_;
-        if (count_) {
-            s += static_cast<char>(acc_ << (8 - count_));
-        }
-        return s + std::string(8, '\0');
-    }
-
-private:
-    std::string out_;
-    unsigned char acc_ = 0;
-    int count_ = 0;
-};
-
 const std::string kSafe = TextData(2000, 11);
 
 std::string SafeEntry() {

@@ -65,6 +65,35 @@ struct MemberSpec {
     bool isDirectory = false;
 };
 
+// MSB-first bit writer for hand-made compressed streams.
+class Bits {
+public:
+    Bits& Put(int n, unsigned v) {
+        for (int i = n - 1; i >= 0; --i) {
+            acc_ = static_cast<unsigned char>((acc_ << 1) | ((v >> i) & 1));
+            if (++count_ == 8) {
+                out_ += static_cast<char>(acc_);
+                acc_ = 0;
+                count_ = 0;
+            }
+        }
+        return *this;
+    }
+    // The bits written, then 8 zero bytes.
+    std::string Bytes() const {
+        std::string s = out_;
+        if (count_) {
+            s += static_cast<char>(acc_ << (8 - count_));
+        }
+        return s + std::string(8, '\0');
+    }
+
+private:
+    std::string out_;
+    unsigned char acc_ = 0;
+    int count_ = 0;
+};
+
 // Builds a level-2 archive in memory with our writer.
 std::string MakeArchive(const std::vector<MemberSpec>& members);
 

@@ -14,7 +14,7 @@ class Host : public WindowBase {
 public:
     Host() {
         CreateBound(L"KobachiBarTestHost", 0, WS_POPUP, L"", 0, 0, 300, 40, nullptr, nullptr);
-        picture.Create(Handle(), 1, 4, 4, Width, Height);
+        picture.CreateFramed(Handle(), 1, 4, 4, Width, Height);
     }
     clsPictureBox picture;
 };
@@ -26,7 +26,7 @@ struct Columns {
 };
 
 COLORREF Pixel(const clsPictureBox& picture, int x, int y) {
-    return GetPixel(picture.Dc(), x, y);
+    return GetPixel(picture.Surface(), x, y);
 }
 
 bool IsBackground(COLORREF pixel) {

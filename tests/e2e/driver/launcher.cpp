@@ -6,32 +6,11 @@
 
 namespace e2e {
 
-Launcher::~Launcher() {
-    if (processInfo_.hProcess) {
-        if (IsRunning()) {
-            TerminateProcess(processInfo_.hProcess, 1);
-            WaitForSingleObject(processInfo_.hProcess, 5000);
-        }
-        CloseHandle(processInfo_.hProcess);
-        CloseHandle(processInfo_.hThread);
-    }
-}
-
 void Launcher::Start(bool waitUntilIdle) {
-    if (processInfo_.hProcess) { // started before
-        CloseHandle(processInfo_.hProcess);
-        CloseHandle(processInfo_.hThread);
-        processInfo_ = {};
-    }
     mainWindow_ = nullptr;
-    std::wstring program = folder_.PathOf(L"Kobachi.exe");
-    std::wstring commandLine = L"\"" + program + L"\"";
-    STARTUPINFOW startup = {sizeof startup};
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder_.Path().c_str(), &startup, &processInfo_))
-        throw std::runtime_error("Kobachi.exe could not be started");
+    process_.Start(folder_.PathOf(L"Kobachi.exe"), L"", folder_.Path());
     if (waitUntilIdle)
-        WaitForInputIdle(processInfo_.hProcess, 5000);
+        WaitForInputIdle(process_.Handle(), 5000);
 }
 
 void Launcher::StartAndDismissGreeting() {
@@ -51,25 +30,7 @@ void Launcher::StartAndDismissGreeting() {
 }
 
 void Launcher::Kill() {
-    if (IsRunning()) {
-        TerminateProcess(processInfo_.hProcess, 1);
-        WaitForSingleObject(processInfo_.hProcess, 5000);
-    }
-}
-
-bool Launcher::IsRunning() const {
-    return processInfo_.hProcess && WaitForSingleObject(processInfo_.hProcess, 0) == WAIT_TIMEOUT;
-}
-
-bool Launcher::WaitForExit(Duration timeout) const {
-    return WaitUntil([&] { return !IsRunning(); }, timeout);
-}
-
-DWORD Launcher::ExitCode() const {
-    DWORD code = STILL_ACTIVE;
-    if (processInfo_.hProcess)
-        GetExitCodeProcess(processInfo_.hProcess, &code);
-    return code;
+    process_.Kill();
 }
 
 HWND Launcher::MainWindow(Duration timeout) {

@@ -4,6 +4,7 @@
 
 #include "desktop.h"
 #include "install_folder.h"
+#include "child_process.h"
 
 #include <windows.h>
 
@@ -15,7 +16,7 @@ namespace e2e {
 class Launcher {
 public:
     explicit Launcher(InstallFolder& folder) : folder_(folder) {}
-    ~Launcher(); // ends the process if a test left it running
+    // The process ends with the object if a test left it running.
     Launcher(const Launcher&) = delete;
     Launcher& operator=(const Launcher&) = delete;
 
@@ -28,11 +29,13 @@ public:
     // Ends the process the hard way, as the task manager would: nothing is saved.
     void Kill();
 
-    DWORD ProcessId() const { return processInfo_.dwProcessId; }
-    bool IsRunning() const;
-    bool WaitForExit(Duration timeout = DefaultTimeout) const;
+    DWORD ProcessId() const { return process_.Id(); }
+    bool IsRunning() const { return process_.IsRunning(); }
+    bool WaitForExit(Duration timeout = DefaultTimeout) const {
+        return process_.WaitForExit(timeout);
+    }
     // The exit code of a process that has ended; STILL_ACTIVE while it runs.
-    DWORD ExitCode() const;
+    DWORD ExitCode() const { return process_.ExitCode(); }
 
     // The main window, once the program has created it.
     HWND MainWindow(Duration timeout = DefaultTimeout);
@@ -63,7 +66,7 @@ public:
 
 private:
     InstallFolder& folder_;
-    PROCESS_INFORMATION processInfo_ = {};
+    Process process_;
     HWND mainWindow_ = nullptr;
 };
 

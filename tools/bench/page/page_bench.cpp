@@ -1,9 +1,9 @@
-// Time of a page change in the launcher, LoadShellData followed by DrawMainDc,
+// Time of a page change in the launcher, LoadShellData followed by ShowPage,
 // side by side with the per-key profile reading it replaces; and the time of
 // one button's save. The program runs the real main window from its own
 // folder, which must be an install folder of its own (the run script makes one).
 //
-// A page change is timed until DrawMainDc returns, with the page on screen;
+// A page change is timed until ShowPage returns, with the page on screen;
 // the existence tests it starts run afterwards, and each change waits for them
 // before the next one starts, as a user who looks at the page would.
 //
@@ -12,8 +12,8 @@
 
 #include "frm_main.h"
 #include "icon_cache.h"
-#include "main_module.h"
-#include "shared_path.h"
+#include "launcher_state.h"
+#include "program_folder.h"
 #include "shell_data.h"
 
 #include <windows.h>
@@ -108,7 +108,7 @@ void Settle(int milliseconds) {
 }
 
 struct Timing {
-    double shown = 0;   // DrawMainDc has put the page on screen
+    double shown = 0;   // ShowPage has put the page on screen
     double settled = 0; // the existence tests have answered and their icons are drawn
 };
 
@@ -130,7 +130,7 @@ Timing PageChange(frmMain& form, int pageId) {
     form.CurrentPage = pageId;
     form.CurrentPosition = pageId;
     form.LoadShellData();
-    form.DrawMainDc();
+    form.ShowPage();
     timing.shown = MsSince(start);
     PumpUntilSettled(form);
     timing.settled = MsSince(start);
@@ -139,14 +139,15 @@ Timing PageChange(frmMain& form, int pageId) {
 
 // What a page change cost before: nine profile reads for every slot, each a
 // read of the whole file, and a test of every target before the page is shown.
-double ProfilePageChange(frmMain& form, int pageId, const std::string& storePath) {
+double ProfilePageChange(clsLauncher& launcher, frmMain& form, int pageId,
+                         const std::string& storePath) {
     static const char* const Keys[] = {"Name",      "FolderPath", "FileName",  "ToolTip", "Verb",
                                        "Existence", "WindowSize", "Parameter", "Icon"};
     form.CurrentPage = pageId;
     form.CurrentPosition = pageId;
     form.LoadShellData(); // the records to draw, not timed
     auto start = Clock::now();
-    int slots = mdlMain::Settings.ButtonX * mdlMain::Settings.ButtonY;
+    int slots = launcher.Settings.ButtonX * launcher.Settings.ButtonY;
     for (int slot = 0; slot < slots; ++slot) {
         std::string section = Ansi(ShellDataSection(pageId, slot));
         for (const char* key : Keys) {
@@ -157,15 +158,15 @@ double ProfilePageChange(frmMain& form, int pageId, const std::string& storePath
     }
     for (const ShellData& record : form.ShellDataList)
         if (record.Existence)
-            SharedPath().IsExists(record.FileName);
-    form.DrawMainDc();
+            launcher.Path.IsExists(record.FileName);
+    form.ShowPage();
     return MsSince(start);
 }
 
 // One button's nine keys: one save of the whole store by the launcher; nine
 // rewrites of it, one per key, by the profile routines.
-void TimeSaves(const std::wstring& store, int runs, std::vector<double>& ours,
-               std::vector<double>& profile) {
+void TimeSaves(const clsIniFileManager& ini, const std::wstring& store, int runs,
+               std::vector<double>& ours, std::vector<double>& profile) {
     ShellData record;
     record.Name = L"貼り付け";
     record.FileName = Program(L"notepad.exe");
@@ -174,7 +175,7 @@ void TimeSaves(const std::wstring& store, int runs, std::vector<double>& ours,
     for (int run = 0; run < runs; ++run) {
         record.ToolTip = L"保存 " + std::to_wstring(run);
         auto start = Clock::now();
-        WriteShellData(mdlMain::ShellDataIni, ShellDataSection(2, run % 40), record);
+        WriteShellData(ini, ShellDataSection(2, run % 40), record);
         ours.push_back(MsSince(start));
 
         std::string path = Ansi(store);
@@ -208,17 +209,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
 
-    std::wstring folder = mdlMain::ProgramFolder();
+    std::wstring folder = ProgramFolder();
     std::wstring store = folder + L"\\ShellData.ini";
     CreateDirectoryW((folder + L"\\Cache").c_str(), nullptr);
     WriteSettings(folder, pages, buttonX, buttonY);
     const std::string storeBytes = StoreText(pages, slots);
     PutFile(store, storeBytes);
-    mdlMain::SettingsIni.IniFileName(folder + L"\\Kobachi.ini");
-    mdlMain::ShellDataIni.IniFileName(store);
-    mdlMain::LoadSettings();
-    mdlMain::InitHotkeyTables();
-    frmMain& form = MainForm();
+    clsLauncher launcher(folder);
+    launcher.LoadSettings();
+    frmMain form(launcher);
     form.Load(false);
     Settle(200);
 
@@ -238,21 +237,21 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         warmSettled.push_back(timing.settled);
         Settle(30);
         IconCache::DeleteStrip(page);
-        profileCold.push_back(ProfilePageChange(form, page, storePath));
+        profileCold.push_back(ProfilePageChange(launcher, form, page, storePath));
         Settle(30);
-        profileWarm.push_back(ProfilePageChange(form, page, storePath));
+        profileWarm.push_back(ProfilePageChange(launcher, form, page, storePath));
         Settle(30);
         // The store changed on disk (by hand, or by another program): read anew.
         PutFile(store, storeBytes);
         reread.push_back(PageChange(form, page).shown);
         Settle(30);
         PutFile(store, storeBytes);
-        profileReread.push_back(ProfilePageChange(form, page, storePath));
+        profileReread.push_back(ProfilePageChange(launcher, form, page, storePath));
         Settle(30);
     }
 
     std::vector<double> saves, profileSaves;
-    TimeSaves(store, std::min(runs, 5), saves, profileSaves);
+    TimeSaves(launcher.ShellDataIni, store, std::min(runs, 5), saves, profileSaves);
 
     wchar_t line[1024];
     swprintf(line, 1024,

@@ -1,7 +1,8 @@
 #pragma once
-// A picture control of the main window: a child window that shows its own
-// off-screen image (what is drawn into Surface() stays until drawn over) and
-// hands its pointer and key events to its owner.
+// A picture control of both programs: a child window that shows its own
+// off-screen image (what is drawn into Surface() stays until drawn over, even
+// while the program is busy elsewhere) and hands its pointer and key events
+// to its owner.
 
 #include "device_context.h"
 #include "window_base.h"
@@ -35,6 +36,9 @@ public:
     enum class Image { Own, PaintedByOwner };
     void Create(HWND parent, PictureBoxEvents* events, int left, int top, int width, int height,
                 Image image = Image::Own);
+    // A control with a thin border around a client area of width by height
+    // and the control id `id`, its image in the window colour at first.
+    void CreateFramed(HWND parent, int id, int left, int top, int width, int height);
 
     void Move(int left, int top, int width, int height);
     void MoveTo(int left, int top);
@@ -44,7 +48,7 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
 
-    // The control's image, drawn into by its owner.
+    // The control's image, drawn into by its owner; Width() by Height().
     HDC Surface() const { return image_.hDC; }
     // Shows what has been drawn into the image.
     void Refresh();

@@ -2,16 +2,14 @@
 
 #include "dialog_controls.h"
 #include "dpi_scale.h"
-#include "main_module.h"
 #include "resource_ids.h"
 #include "version_build_settings.h"
+#include "version_text.h"
 #include "version_ids.h"
 
 using namespace VersionIds;
 
 namespace {
-
-frmVersion* openInstance = nullptr;
 
 constexpr DWORD Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD ExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
@@ -20,16 +18,7 @@ constexpr int ClientHeight = 165;
 
 } // namespace
 
-frmVersion::~frmVersion() {
-    if (openInstance == this)
-        openInstance = nullptr;
-}
-
-frmVersion* frmVersion::OpenInstance() {
-    return openInstance && openInstance->IsModalOpen() ? openInstance : nullptr;
-}
-
-void frmVersion::Show(HWND owner, std::function<void()> checkUpdate) {
+void frmVersion::Show(HWND owner, std::function<void()> checkUpdate, ModalStack* modals) {
     checkUpdate_ = std::move(checkUpdate);
     SIZE outer = OuterSize(Style, ExStyle, ScaleFrom96(ClientWidth), ScaleFrom96(ClientHeight));
     CreateBound(ClassName, ExStyle, Style, L"バージョン情報", 0, 0, outer.cx, outer.cy, owner,
@@ -37,9 +26,7 @@ void frmVersion::Show(HWND owner, std::function<void()> checkUpdate) {
     if (!Handle())
         return;
     Load();
-    openInstance = this;
-    RunModal(owner);
-    openInstance = nullptr;
+    RunModal(owner, modals);
 }
 
 void frmVersion::PressOk() {
@@ -70,7 +57,7 @@ void frmVersion::Load() {
     SendMessageW(picture, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
 
     AddLabel(Label1, 48, 12, L"Kobachi Version");
-    AddLabel(lbVersion, 140, 12, mdlMain::GetVersionText());
+    AddLabel(lbVersion, 140, 12, GetVersionText());
     BindLink(lbMAL, VersionIds::lbMAL, 192, 28, KOBACHI_AUTHOR_NAME, L"ご意見をお待ちしております♪",
              std::wstring(L"mailto:") + KOBACHI_AUTHOR_MAIL);
     AddLabel(Label3, 76, 56, L"Kobachiはフリーソフトです。");

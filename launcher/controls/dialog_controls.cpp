@@ -70,6 +70,7 @@ std::wstring ControlText(HWND control) {
 }
 
 HWND CreateTooltipWindow(HWND owner) {
+    // The common controls' classes are registered once for the process.
     static const bool registered = [] {
         INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
         return InitCommonControlsEx(&controls) != FALSE;

@@ -18,6 +18,21 @@ void clsPictureBox::Create(HWND parent, PictureBoxEvents* events, int left, int 
         image_.Create(ScreenSurface(), std::max(width, 1), std::max(height, 1));
 }
 
+void clsPictureBox::CreateFramed(HWND parent, int id, int left, int top, int width, int height) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    RECT frame = {0, 0, width, height};
+    AdjustWindowRectEx(&frame, WS_CHILD | WS_BORDER, FALSE, 0);
+    image_.Create(ScreenSurface(), std::max(width, 1), std::max(height, 1));
+    RECT all = {0, 0, width, height};
+    FillRect(image_.hDC, &all, GetSysColorBrush(COLOR_WINDOW));
+    CreateBound(L"KobachiPicture", 0, WS_CHILD | WS_VISIBLE | WS_BORDER, L"", left, top,
+                frame.right - frame.left, frame.bottom - frame.top, parent,
+                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
+}
+
 void clsPictureBox::Move(int left, int top, int width, int height) {
     left_ = left;
     top_ = top;

@@ -9,6 +9,8 @@ HINSTANCE ProgramInstance() {
 }
 
 HDC ScreenSurface() {
+    // The display is one for the whole process: its surface is taken once
+    // and never changes, so every image is compatible with the same one.
     static ScopedWindowDc screen(nullptr);
     return screen.Get();
 }

@@ -1,6 +1,37 @@
 #include "modal_window.h"
 
+#include "work_area.h"
+
 #include <algorithm>
+
+HWND ModalStack::Top() const {
+    for (auto window = windows_.rbegin(); window != windows_.rend(); ++window)
+        if ((*window)->IsModalOpen())
+            return (*window)->Handle();
+    return nullptr;
+}
+
+HWND ModalStack::Find(const wchar_t* className) const {
+    for (const ModalWindow* window : windows_) {
+        wchar_t name[64] = {};
+        if (window->IsModalOpen() && GetClassNameW(window->Handle(), name, 64) &&
+            lstrcmpW(name, className) == 0)
+            return window->Handle();
+    }
+    return nullptr;
+}
+
+void ModalStack::CloseAll() {
+    // A window taken off while this runs must not be visited: work on a copy.
+    std::vector<ModalWindow*> open(windows_.rbegin(), windows_.rend());
+    for (ModalWindow* window : open)
+        if (window->IsModalOpen())
+            window->CloseFromOutside();
+}
+
+void ModalWindow::CloseFromOutside() {
+    EndModal(IDCANCEL);
+}
 
 void ModalWindow::EndModal(int result) {
     result_ = result;
@@ -20,16 +51,12 @@ void ModalWindow::CentreOnOwner(HWND owner) {
     LONG left = (around.left + around.right) / 2 - width / 2;
     LONG top = (around.top + around.bottom) / 2 - height / 2;
 
-    RECT wanted = {left, top, left + width, top + height};
-    MONITORINFO monitor = {sizeof monitor};
-    GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& work = monitor.rcWork;
-    left = std::max(work.left, std::min(left, work.right - width));
-    top = std::max(work.top, std::min(top, work.bottom - height));
-    SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT wanted = KeepOnWorkArea({left, top, left + width, top + height}, nullptr);
+    SetWindowPos(Handle(), nullptr, wanted.left, wanted.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-int ModalWindow::RunModal(HWND owner, Placement placement) {
+int ModalWindow::RunModal(HWND owner, ModalStack* stack, Placement placement) {
     HWND window = Handle();
     if (!window)
         return 0;
@@ -44,6 +71,8 @@ int ModalWindow::RunModal(HWND owner, Placement placement) {
     running_ = true;
     ended_ = false;
     result_ = 0;
+    if (stack)
+        stack->windows_.push_back(this);
     // The flag is looked at before the next message is taken, so that what
     // was posted after EndModal is left to the loop outside.
     while (!ended_ && IsWindow(window)) {
@@ -61,6 +90,8 @@ int ModalWindow::RunModal(HWND owner, Placement placement) {
         }
     }
     running_ = false;
+    if (stack)
+        std::erase(stack->windows_, this);
 
     if (disabledOwner && IsWindow(owner))
         EnableWindow(owner, TRUE);

@@ -1,6 +1,7 @@
 #include "internet.h"
 
 #include "ansi_text.h"
+#include "program_folder.h"
 
 #include <vector>
 
@@ -20,19 +21,6 @@ ProgramProfile ProfileOf(UrlReaderProgram program) {
 }
 
 const wchar_t* const ConnectFailureText = L"接続失敗";
-
-std::wstring ProgramBaseName() {
-    wchar_t path[MAX_PATH * 2] = {};
-    DWORD length = GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
-    std::wstring name(path, length);
-    size_t slash = name.find_last_of(L"\\/");
-    if (slash != std::wstring::npos)
-        name.erase(0, slash + 1);
-    size_t dot = name.find_last_of(L'.');
-    if (dot != std::wstring::npos)
-        name.erase(dot);
-    return name;
-}
 
 void SetTimeout(HINTERNET internet, DWORD option, DWORD milliseconds) {
     InternetSetOptionW(internet, option, &milliseconds, sizeof milliseconds);

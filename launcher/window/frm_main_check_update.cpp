@@ -6,10 +6,9 @@
 
 #include "ini_file_manager.h"
 #include "internet.h"
-#include "main_module.h"
-#include "setting.h"
+#include "program_folder.h"
 #include "update_information.h"
-#include "version.h"
+#include "version_text.h"
 
 #include <shellapi.h>
 
@@ -28,7 +27,7 @@ int Show(HWND owner, const std::wstring& text, const wchar_t* title, UINT style)
 } // namespace
 
 void frmMain::CheckUpdate() {
-    const std::wstring folder = mdlMain::ProgramFolder();
+    const std::wstring folder = ProgramFolder();
     clsIniFileManager udi(folder + L"\\update\\update.udi");
     const std::wstring id = udi.GetSetting(L"update", L"id", DefaultText);
     const std::wstring check = udi.GetSetting(L"update", L"check", DefaultText);
@@ -48,7 +47,7 @@ void frmMain::CheckUpdate() {
         return;
     }
     // Without a version there is nothing newer to offer.
-    if (!info.Version || *info.Version == mdlMain::GetVersionText()) {
+    if (!info.Version || *info.Version == GetVersionText()) {
         Show(owner, L"アップデート情報を検出できませんでした。\r\n\r\n現在のバージョンが最新です。",
              Title, MB_OK | MB_ICONINFORMATION);
         return;
@@ -65,9 +64,6 @@ void frmMain::CheckUpdate() {
                   (folder + L"\\update").c_str(), SW_SHOWNORMAL);
     // The open dialogs close as their handlers return, this one among them;
     // then the main window unloads, which saves the settings.
-    if (frmVersion* box = frmVersion::OpenInstance())
-        box->PressOk();
-    if (frmSetting* dialog = frmSetting::OpenInstance())
-        dialog->PressCancel();
+    modals_.CloseAll();
     PostMessageW(Handle(), UnloadRequestMessage, 0, 0);
 }

@@ -11,13 +11,10 @@
 #include "drive_root.h"
 #include "folder_select_dialog.h"
 #include "icon_cache.h"
-#include "main_module.h"
 #include "save_failure.h"
-#include "shared_path.h"
+#include "version_text.h"
 
 #include <cwctype>
-
-using mdlMain::Settings;
 
 namespace {
 
@@ -68,12 +65,12 @@ IconCache::GridSpot frmMain::SelectedSlotSpot() const {
 // A record that could not be saved is not there: the icon cache is left alone,
 // and the reload shows the slot as the file has it. The caller tells the user.
 bool frmMain::StoreInSelectedSlot(const ShellData& record) {
-    return WriteShellData(mdlMain::ShellDataIni, ShellDataSection(CurrentPage, SelectedSlot),
+    return WriteShellData(launcher_.ShellDataIni, ShellDataSection(CurrentPage, SelectedSlot),
                           record);
 }
 
 void frmMain::ReportButtonSaveFailure() {
-    ReportSaveFailure(Handle(), mdlMain::ShellDataIni, L"ボタンの変更");
+    ReportSaveFailure(Handle(), launcher_.ShellDataIni, L"ボタンの変更");
 }
 
 bool frmMain::AddShellData(const std::wstring& path) {
@@ -85,8 +82,8 @@ bool frmMain::AddShellData(const std::wstring& path) {
     if (IsDrivePath(path)) {
         DescribeDrive(record, path);
     } else {
-        record.FolderPath = SharedPath().GetPathName(path);
-        record.Name = SharedPath().GetJustFileName(path);
+        record.FolderPath = launcher_.Path.GetPathName(path);
+        record.Name = launcher_.Path.GetJustFileName(path);
         record.ToolTip = record.Name;
     }
     record.Existence = true;
@@ -98,13 +95,12 @@ bool frmMain::AddShellData(const std::wstring& path) {
         IconCache::UpdateCell(CurrentPage, SelectedSlot, Settings.ButtonX * Settings.ButtonY,
                               SelectedSlotSpot(), record.Icon, GetIcon, GU);
     LoadShellData();
-    DrawMainDc();
+    ShowPage();
     return stored;
 }
 
 void frmMain::menuFileNewClick() {
-    static clsCommonDialog dialog;
-    std::wstring path = dialog.ShowOpenOne();
+    std::wstring path = fileDialog_.ShowOpenOne();
     if (!path.empty() && !AddShellData(path))
         ReportButtonSaveFailure();
 }
@@ -116,7 +112,7 @@ void frmMain::menuFolderNewClick() {
 }
 
 void frmMain::menuStringNewClick() {
-    mdlMain::DirectEntryMode = true;
+    directEntry_ = true;
     menuPropertyClick();
 }
 
@@ -124,25 +120,26 @@ void frmMain::menuPropertyClick() {
     EnableWindow(Handle(), FALSE);
     PropertyTarget target;
     target.Owner = Handle();
-    target.Store = &mdlMain::ShellDataIni;
+    target.Store = &launcher_.ShellDataIni;
+    target.Path = &launcher_.Path;
     target.Menus = &PopUpMenu;
     target.PageId = CurrentPage;
     target.Slot = SelectedSlot;
     target.Slots = Settings.ButtonX * Settings.ButtonY;
-    target.DirectEntry = mdlMain::DirectEntryMode;
+    target.DirectEntry = directEntry_;
     target.Register = [this](const std::wstring& path) { return AddShellData(path); };
     target.Unloaded = [this] {
         EnableWindow(Handle(), TRUE);
         LoadShellData();
-        DrawMainDc();
-        mdlMain::DirectEntryMode = false;
+        ShowPage();
+        directEntry_ = false;
     };
     PropertyForm.Show(std::move(target));
 }
 
 void frmMain::menuCopyClick() {
     const ShellData& record = ShellDataList[static_cast<size_t>(SelectedSlot)];
-    WriteClipboardText(Handle(), ButtonClipboardText(record, mdlMain::GetVersionText()));
+    WriteClipboardText(Handle(), ButtonClipboardText(record, GetVersionText()));
 }
 
 void frmMain::menuCutClick() {
@@ -161,7 +158,7 @@ void frmMain::menuPasteClick() {
     else
         ReportButtonSaveFailure();
     LoadShellData();
-    DrawMainDc();
+    ShowPage();
 }
 
 void frmMain::menuDeleteClick() {
@@ -171,7 +168,7 @@ void frmMain::menuDeleteClick() {
     else
         ReportButtonSaveFailure();
     LoadShellData();
-    DrawMainDc();
+    ShowPage();
 }
 
 void frmMain::DropFiles(POINT gridPoint, const std::wstring& firstPath) {

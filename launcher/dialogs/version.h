@@ -16,13 +16,11 @@
 class frmVersion : public ModalWindow {
 public:
     frmVersion() = default;
-    ~frmVersion() override;
 
-    // Shows the box over `owner` and returns once it has closed. The update
-    // link runs `checkUpdate` instead of opening an address.
-    void Show(HWND owner, std::function<void()> checkUpdate);
-    // The box that is open now, if any.
-    static frmVersion* OpenInstance();
+    // Shows the box over `owner` and returns once it has closed; it is on
+    // `modals` while it is open. The update link runs `checkUpdate` instead
+    // of opening an address.
+    void Show(HWND owner, std::function<void()> checkUpdate, ModalStack* modals);
 
     // Command2, "O K": closes the box.
     void PressOk();
