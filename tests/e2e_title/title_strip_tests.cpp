@@ -53,7 +53,8 @@ TEST_F(TitleStrip, TheArrowsWrapAndActOnlyOnAReleaseOverThePressedHalf) {
     Click(right);
     EXPECT_EQ(session.ShownPosition(), 1);
 
-    ScreenCapture raised = Capture(arrows);
+    // Drawn as they are now once the page menu that told the page has gone.
+    ScreenCapture raised = StableCapture(grid::ScreenRect(arrows));
     MoveMouseAndWait(left);
     PressMouse(true);
     MoveMouseAndWait(right);
@@ -123,7 +124,7 @@ TEST_F(TitleStrip, ThePinTogglesTheTopmostStateOnAReleaseOverItself) {
     auto settledPin = [&] {
         MoveMouseAndWait(session.Background());
         session.ShownPosition();
-        return Capture(pin);
+        return StableCapture(grid::ScreenRect(pin));
     };
     ScreenCapture unpinned = settledPin();
     ASSERT_FALSE(IsTopmost(main));

@@ -304,7 +304,16 @@ void TypeKey(WORD key) {
     PressKeys({key});
 }
 
+// Where the driver last sent the pointer. A press or release goes there with
+// the button (the input carries the place): a late report from the X server
+// can have moved Wine's pointer back to where it was before, so the place
+// the pointer shows now is not always the place the user pointed at.
+namespace {
+std::optional<POINT> pointedAt;
+} // namespace
+
 void MoveMouseTo(POINT screenPoint) {
+    pointedAt = screenPoint;
     Send({MouseInput(screenPoint, 0)});
     LetThePointerArrive();
 }
@@ -320,7 +329,10 @@ bool MoveMouseAndWait(POINT screenPoint) {
 
 void PressMouse(bool down, bool rightButton) {
     POINT pointer = {};
-    GetCursorPos(&pointer);
+    if (pointedAt)
+        pointer = *pointedAt;
+    else
+        GetCursorPos(&pointer);
     if (down)
         PressOnItsOwn(pointer, rightButton);
     Send({MouseInput(pointer, ButtonFlag(rightButton, down))});
