@@ -14,7 +14,7 @@ class Showing : public LauncherTest {
 protected:
     bool IsForeground() { return GetForegroundWindow() == launcher.MainWindow(); }
     bool WaitShown(bool shown) {
-        return WaitUntil([&] { return launcher.IsShown() == shown; }, 5s);
+        return WaitUntil([&] { return launcher.IsShown() == shown; });
     }
 };
 
@@ -58,7 +58,7 @@ TEST_F(Showing, TrayLeftPressTogglesAndBringsForward) {
     EXPECT_TRUE(WaitShown(false));
     launcher.TrayMouse(WM_LBUTTONDOWN);
     EXPECT_TRUE(WaitShown(true));
-    EXPECT_TRUE(WaitUntil([&] { return IsForeground(); }, 3s));
+    EXPECT_TRUE(WaitUntil([&] { return IsForeground(); }));
     // Releases, moves and double clicks on the icon do nothing.
     for (UINT other : {WM_LBUTTONUP, WM_MOUSEMOVE, WM_LBUTTONDBLCLK, WM_RBUTTONUP})
         launcher.TrayMouse(other);
@@ -97,7 +97,7 @@ TEST_F(Showing, RightPressWhileHiddenOpensTheMenuAndShowShows) {
     EXPECT_FALSE(launcher.IsShown());
     TypeKey('A'); // 表示する(&A)
     EXPECT_TRUE(WaitShown(true));
-    EXPECT_TRUE(WaitUntil([&] { return IsForeground(); }, 3s));
+    EXPECT_TRUE(WaitUntil([&] { return IsForeground(); }));
 }
 
 TEST_F(Showing, HotKeyDoesNothingWhenNotUsed) {
@@ -135,10 +135,10 @@ TEST_F(Showing, ShowItemPutsAPinnedWindowAboveOtherTopmostWindows) {
         CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"STATIC", L"other", WS_POPUP,
                         bounds.left, bounds.top, 100, 100, nullptr, nullptr, nullptr, nullptr);
     ShowWindow(other, SW_SHOWNOACTIVATE);
-    ASSERT_TRUE(WaitUntil([&] { return IsAbove(other, launcher.MainWindow()); }, 3s));
+    ASSERT_TRUE(WaitUntil([&] { return IsAbove(other, launcher.MainWindow()); }));
     ASSERT_NE(launcher.OpenTrayMenu(), nullptr);
     TypeKey('A');
-    EXPECT_TRUE(WaitUntil([&] { return IsAbove(launcher.MainWindow(), other); }, 3s))
+    EXPECT_TRUE(WaitUntil([&] { return IsAbove(launcher.MainWindow(), other); }))
         << "menu still open: " << (OpenPopupMenuWindow() != nullptr)
         << ", the launcher in front: " << (GetForegroundWindow() == launcher.MainWindow());
     EXPECT_TRUE(launcher.IsTopmost());

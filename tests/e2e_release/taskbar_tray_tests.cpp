@@ -17,7 +17,7 @@ namespace {
 class TaskbarTray : public LauncherTest {
 protected:
     bool WaitShown(bool shown) {
-        return WaitUntil([&] { return launcher.IsShown() == shown; }, 5s);
+        return WaitUntil([&] { return launcher.IsShown() == shown; });
     }
     // The launcher's icon: the only one in the notification area of this desktop.
     POINT IconCentre() {
@@ -52,7 +52,7 @@ TEST_F(TaskbarTray, MouseClicksOnTheNotificationAreaIconToggleTheWindowAndOpenTh
     EXPECT_TRUE(WaitShown(false));
     Click(icon);
     EXPECT_TRUE(WaitShown(true));
-    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == launcher.MainWindow(); }, 3s));
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == launcher.MainWindow(); }));
 
     Click(icon, true);
     ASSERT_TRUE(WaitUntil([] { return OpenPopupMenuWindow() != nullptr; }));

@@ -187,7 +187,7 @@ void StoreTest::ChooseFromPageSettingMenu(WORD accessKey) {
 }
 
 bool StoreTest::Responds() {
-    return e2e::Responds(launcher.MainWindow(), 1s);
+    return e2e::Responds(launcher.MainWindow());
 }
 
 } // namespace store

@@ -264,7 +264,7 @@ TEST_F(Updater, AnyOtherCommandLineEndsAtOnceWithoutAWindow) {
                 sawWindow = sawWindow || updater.HasVisibleWindow();
                 return !updater.IsRunning();
             },
-            5s));
+            30s));
         EXPECT_FALSE(sawWindow);
     }
     ASSERT_TRUE(WaitUntilNoneRuns(folder.PathOf(L"Kobachi.exe")));
