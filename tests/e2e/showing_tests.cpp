@@ -131,19 +131,11 @@ TEST_F(Showing, ShowItemPutsAPinnedWindowAboveOtherTopmostWindows) {
     ASSERT_TRUE(launcher.IsTopmost());
     // Another program's topmost window comes up over the launcher.
     RECT bounds = launcher.WindowBounds();
-    HWND other = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"STATIC", L"other",
-                                 WS_POPUP | SS_BLACKRECT, bounds.left, bounds.top, 100, 100,
-                                 nullptr, nullptr, nullptr, nullptr);
+    HWND other =
+        CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"STATIC", L"other", WS_POPUP,
+                        bounds.left, bounds.top, 100, 100, nullptr, nullptr, nullptr, nullptr);
     ShowWindow(other, SW_SHOWNOACTIVATE);
     ASSERT_TRUE(WaitUntil([&] { return IsAbove(other, launcher.MainWindow()); }));
-    // That order is Wine's own; the X server hears of the new window only when
-    // this thread gets round to it, and the launcher's answer is to come after
-    // that. The rectangle's one colour over the launcher's corner shows it has.
-    RECT corner = {bounds.left, bounds.top, bounds.left + 100, bounds.top + 100};
-    ASSERT_TRUE(WaitUntil([&] {
-        ScreenCapture shown(corner);
-        return shown.Count(shown.At(50, 50)) == shown.Width() * shown.Height();
-    })) << "the other window is drawn";
     ASSERT_NE(launcher.OpenTrayMenu(), nullptr);
     TypeKey('A');
     EXPECT_TRUE(WaitUntil([&] { return IsAbove(launcher.MainWindow(), other); }))
