@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace e2e;
 
 namespace {
@@ -17,6 +19,23 @@ protected:
         return WaitUntil([&] { return launcher.IsShown() == shown; });
     }
 };
+
+// The visible top-level windows from the top down to the lower of the two.
+std::string WindowOrderDown(HWND launcherWindow, HWND other) {
+    std::string order;
+    int found = 0;
+    for (HWND window = GetTopWindow(nullptr); window && found < 2;
+         window = GetWindow(window, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(window))
+            continue;
+        std::wstring name = window == launcherWindow ? L"launcher"
+                            : window == other        ? L"other"
+                                                     : ClassName(window);
+        found += window == launcherWindow || window == other;
+        order += std::string(name.begin(), name.end()) + (IsTopmost(window) ? "(topmost) " : " ");
+    }
+    return order;
+}
 
 } // namespace
 
@@ -140,7 +159,8 @@ TEST_F(Showing, ShowItemPutsAPinnedWindowAboveOtherTopmostWindows) {
     TypeKey('A');
     EXPECT_TRUE(WaitUntil([&] { return IsAbove(launcher.MainWindow(), other); }))
         << "menu still open: " << (OpenPopupMenuWindow() != nullptr)
-        << ", the launcher in front: " << (GetForegroundWindow() == launcher.MainWindow());
+        << ", the launcher in front: " << (GetForegroundWindow() == launcher.MainWindow())
+        << ", the window order: " << WindowOrderDown(launcher.MainWindow(), other);
     EXPECT_TRUE(launcher.IsTopmost());
     DestroyWindow(other);
 }
