@@ -314,9 +314,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     figure(L"from the icon cache", Median(warm), Median(profileWarm));
     figure(L"rebuilding the icon cache", Median(cold), Median(profileCold));
     swprintf(line, 2048,
-             L"FIGURE\tone button saved ms with the day's snapshot first, %d x %d store, vs on a "
+             L"FIGURE\tone button saved ms with the day's snapshot first, %d x %d grid over %d x "
+             L"%d store, vs on a "
              L"day that has its snapshot\t%.1f\t%.1f\t%.2f\t-\r\n",
-             pages, slots, Median(newDay), Median(sameDay), Median(newDay) / Median(sameDay));
+             buttonX, buttonY, pages, slots, Median(newDay), Median(sameDay),
+             Median(newDay) / Median(sameDay));
     result += Ansi(line);
     std::ofstream(std::filesystem::path(folder + L"\\bench-result.txt"), std::ios::binary)
         << result;
