@@ -33,6 +33,21 @@ void clsPictureBox::CreateFramed(HWND parent, int id, int left, int top, int wid
                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
 }
 
+void clsPictureBox::MoveFramed(int left, int top, int width, int height) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    RECT frame = {0, 0, width, height};
+    AdjustWindowRectEx(&frame, WS_CHILD | WS_BORDER, FALSE, 0);
+    image_.Destroy();
+    image_.Create(ScreenSurface(), std::max(width, 1), std::max(height, 1));
+    RECT all = {0, 0, width, height};
+    FillRect(image_.hDC, &all, GetSysColorBrush(COLOR_WINDOW));
+    SetWindowPos(Handle(), nullptr, left, top, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void clsPictureBox::Move(int left, int top, int width, int height) {
     left_ = left;
     top_ = top;

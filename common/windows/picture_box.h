@@ -39,6 +39,9 @@ public:
     // A control with a thin border around a client area of width by height
     // and the control id `id`, its image in the window colour at first.
     void CreateFramed(HWND parent, int id, int left, int top, int width, int height);
+    // Moves a framed control; its client area becomes width by height, its
+    // image made anew in the window colour.
+    void MoveFramed(int left, int top, int width, int height);
 
     void Move(int left, int top, int width, int height);
     void MoveTo(int left, int top);

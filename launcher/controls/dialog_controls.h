@@ -15,10 +15,13 @@ struct ControlPlace {
     int height = 0;
 };
 
-// A visible child control of `parent` at `place` (96 DPI), in `font`.
+// A visible child control of `parent` at `place` (96 DPI, scaled to the DPI
+// of the parent's window, dpi.h), in `font`.
 HWND CreateControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style,
                    DWORD exStyle, ControlPlace place, int id, HFONT font);
 void MoveControl(HWND control, ControlPlace place);
+// Gives the control a font and moves it to `place`: after a DPI change.
+void MoveControlInFont(HWND control, ControlPlace place, HFONT font);
 
 // A label at `place` (96 DPI). A right-aligned label whose text is wider than
 // its place keeps its right edge and grows to the left, so that a face wider
@@ -27,6 +30,8 @@ void MoveControl(HWND control, ControlPlace place);
 enum class LabelFit { RightAligned, SizedToText };
 HWND CreateLabel(HWND parent, const wchar_t* text, ControlPlace place, LabelFit fit, HFONT font,
                  int id = 0, DWORD style = 0);
+// Places a label again in a new font, as CreateLabel placed it.
+void MoveLabel(HWND label, ControlPlace place, LabelFit fit, HFONT font);
 
 std::wstring ControlText(HWND control);
 

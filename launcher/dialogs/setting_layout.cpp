@@ -164,7 +164,35 @@ HWND frmSetting::CreateControl(HWND container, int id, const wchar_t* className,
     return control;
 }
 
+HFONT frmSetting::FontOf(int face) const {
+    switch (static_cast<Face>(face)) {
+    case Face::Plus:
+        return plusFont_.Get();
+    case Face::Note:
+        return noteFont_.Get();
+    default:
+        return dialogFont_.Get();
+    }
+}
+
+namespace {
+
+// A list is placed with the height of its open list.
+ControlPlace PlaceOf(const ControlLayout& entry) {
+    return {entry.x, entry.y, entry.width,
+            entry.kind == Kind::List ? OpenListHeight : entry.height};
+}
+
+// The closed box of a list keeps the height of the table.
+void SetListHeight(HWND list, const ControlLayout& entry, int dpi) {
+    SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
+                 ScaleFrom96(entry.height, dpi) - ScaleFrom96(6, dpi));
+}
+
+} // namespace
+
 void frmSetting::CreateControls() {
+    GU.SetDpi(Dpi());
     CreateFonts();
     for (size_t i = 0; i < std::size(Panels); ++i) {
         const PanelLayout& panel = Panels[i];
@@ -179,15 +207,12 @@ void frmSetting::CreateControls() {
         // onto a line that is not shown.
         if (entry.kind == Kind::Label && entry.height < 24)
             kind.style = (kind.style & ~(SS_TYPEMASK | SS_EDITCONTROL)) | SS_LEFTNOWORDWRAP;
-        int height = entry.kind == Kind::List ? OpenListHeight : entry.height;
-        HFONT font = entry.face == Face::Plus   ? plusFont_.Get()
-                     : entry.face == Face::Note ? noteFont_.Get()
-                                                : dialogFont_.Get();
+        ControlPlace place = PlaceOf(entry);
         HWND control = CreateControl(container, entry.id, kind.name, kind.style, kind.exStyle,
-                                     entry.x, entry.y, entry.width, height, entry.caption, font);
+                                     place.x, place.y, place.width, place.height, entry.caption,
+                                     FontOf(static_cast<int>(entry.face)));
         if (entry.kind == Kind::List)
-            SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
-                         ScaleFrom96(entry.height) - 6);
+            SetListHeight(control, entry, Dpi());
     }
     // The page chooser lies over the pages' frames, and the pages' lowest row
     // under the tops of OK and Cancel.
@@ -209,6 +234,24 @@ void frmSetting::CreateControls() {
     AddTooltip(Command5, L"バージョンを表示します");
     AddTooltip(Command3, L"ショートカットを作成します。");
     AddTooltip(Command6, L"アイコンキャッシュを削除します");
+}
+
+// Moved to a monitor of another scale: the fonts, the panels and every
+// control are made again and placed for it.
+void frmSetting::PlaceControlsAgain() {
+    GU.SetDpi(Dpi());
+    CreateFonts();
+    for (size_t i = 0; i < std::size(Panels); ++i) {
+        const PanelLayout& panel = Panels[i];
+        panels_[i].Place(panel.x, panel.y, panel.width, panel.height);
+    }
+    for (const ControlLayout& entry : Controls) {
+        HWND control = Item(entry.id);
+        MoveControlInFont(control, PlaceOf(entry), FontOf(static_cast<int>(entry.face)));
+        if (entry.kind == Kind::List)
+            SetListHeight(control, entry, Dpi());
+        InvalidateRect(control, nullptr, TRUE);
+    }
 }
 
 void frmSetting::AddTooltip(int id, const wchar_t* text) {
