@@ -14,8 +14,18 @@ void clsPictureBox::Create(HWND parent, PictureBoxEvents* events, int left, int 
     height_ = height;
     CreateBound(L"KobachiPicture", 0, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                 L"", left, top, width, height, parent, nullptr);
-    if (ownImage_)
+    if (ownImage_) {
         image_.Create(ScreenSurface(), std::max(width, 1), std::max(height, 1));
+        FillWithFace();
+    }
+}
+
+// A new image shows the button face, the control's background, until its
+// owner draws: parts that it never fills (around the title strip's arrows)
+// are not black.
+void clsPictureBox::FillWithFace() {
+    RECT all = {0, 0, image_.width, image_.height};
+    FillRect(image_.hDC, &all, GetSysColorBrush(COLOR_BTNFACE));
 }
 
 void clsPictureBox::CreateFramed(HWND parent, int id, int left, int top, int width, int height) {
@@ -54,8 +64,10 @@ void clsPictureBox::Move(int left, int top, int width, int height) {
     if (width != width_ || height != height_) {
         width_ = width;
         height_ = height;
-        if (ownImage_)
+        if (ownImage_) {
             image_.Resize(std::max(width, 1), std::max(height, 1));
+            FillWithFace();
+        }
     }
     SetWindowPos(Handle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }

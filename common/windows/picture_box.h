@@ -43,6 +43,7 @@ public:
     // image made anew in the window colour.
     void MoveFramed(int left, int top, int width, int height);
 
+    // A new size makes the image anew, in the button face.
     void Move(int left, int top, int width, int height);
     void MoveTo(int left, int top);
     void Resize(int width, int height);
@@ -59,6 +60,7 @@ public:
 private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnPaint();
+    void FillWithFace();
     void OnButton(UINT button, bool down, LPARAM lParam);
 
     PictureBoxEvents* events_ = nullptr;

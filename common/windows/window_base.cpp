@@ -76,11 +76,25 @@ SIZE WindowBase::OuterSize(DWORD style, DWORD exStyle, int clientWidth, int clie
 }
 
 void WindowBase::SetClientSize96(int clientWidth96, int clientHeight96) {
+    SetClientSize(Scale(clientWidth96), Scale(clientHeight96));
+}
+
+// The frame the system says it draws at the window's DPI; should it draw
+// another one (Wine draws every frame at the system's DPI), the window is
+// sized again by the difference, so that the client area comes out right.
+void WindowBase::SetClientSize(int clientWidth, int clientHeight) {
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE));
     const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE));
-    SIZE outer = OuterSize(style, exStyle, Scale(clientWidth96), Scale(clientHeight96), Dpi());
+    SIZE outer = OuterSize(style, exStyle, clientWidth, clientHeight, Dpi());
     SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client = {};
+    GetClientRect(window_, &client);
+    const int missingWidth = clientWidth - client.right;
+    const int missingHeight = clientHeight - client.bottom;
+    if (missingWidth != 0 || missingHeight != 0)
+        SetWindowPos(window_, nullptr, 0, 0, outer.cx + missingWidth, outer.cy + missingHeight,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void WindowBase::MoveToSuggestedRect(LPARAM lParam) {

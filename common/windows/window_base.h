@@ -37,7 +37,9 @@ protected:
     void SetIconResource(int resourceId);
     // The outer size of a window of this style around a client area, at `dpi`.
     static SIZE OuterSize(DWORD style, DWORD exStyle, int clientWidth, int clientHeight, int dpi);
-    // Sizes the window around a client area designed at 96 DPI, at its DPI.
+    // Sizes the window around a client area of that many pixels, or of a size
+    // designed at 96 DPI at the window's DPI.
+    void SetClientSize(int clientWidth, int clientHeight);
     void SetClientSize96(int clientWidth96, int clientHeight96);
     // Moves the window to the rectangle a WM_DPICHANGED suggests (its lParam).
     void MoveToSuggestedRect(LPARAM lParam);

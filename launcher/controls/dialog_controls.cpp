@@ -72,9 +72,12 @@ RECT LabelRect(HWND parent, const std::wstring& text, ControlPlace place, LabelF
 
 } // namespace
 
+// A label paints its whole rectangle: clipped by its siblings, it leaves a
+// control that its rectangle reaches over (the property dialog's icon box)
+// whole.
 HWND CreateLabel(HWND parent, const wchar_t* text, ControlPlace place, LabelFit fit, HFONT font,
                  int id, DWORD style) {
-    style |= SS_NOPREFIX;
+    style |= SS_NOPREFIX | WS_CLIPSIBLINGS;
     if (fit == LabelFit::RightAligned)
         style |= SS_RIGHT;
     const RECT at = LabelRect(parent, text, place, fit, font);
@@ -95,6 +98,30 @@ void MoveLabel(HWND label, ControlPlace place, LabelFit fit, HFONT font) {
 void MoveControlInFont(HWND control, ControlPlace place, HFONT font) {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     MoveControl(control, place);
+}
+
+void FitLabelToText(HWND label) {
+    const std::wstring text = ControlText(label);
+    const LONG style = GetWindowLongW(label, GWL_STYLE);
+    const LONG type = style & SS_TYPEMASK;
+    const bool oneLine = type == SS_LEFTNOWORDWRAP || type == SS_SIMPLE;
+    RECT client = {};
+    GetClientRect(label, &client);
+    RECT needed = {0, 0, client.right, 0};
+    {
+        ScopedWindowDc screen(nullptr);
+        HFONT font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
+        ScopedSelect selected(screen.Get(), font ? font : GetStockObject(SYSTEM_FONT));
+        UINT format = DT_CALCRECT | DT_NOPREFIX;
+        format |= oneLine ? DT_SINGLELINE
+                          : DT_WORDBREAK | ((style & SS_EDITCONTROL) ? DT_EDITCONTROL : 0);
+        DrawTextW(screen.Get(), text.c_str(), static_cast<int>(text.size()), &needed, format);
+    }
+    const LONG width = oneLine ? std::max(client.right, needed.right) : client.right;
+    const LONG height = std::max(client.bottom, needed.bottom);
+    if (width != client.right || height != client.bottom)
+        SetWindowPos(label, nullptr, 0, 0, width, height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 std::wstring ControlText(HWND control) {

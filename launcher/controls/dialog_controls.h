@@ -32,6 +32,12 @@ HWND CreateLabel(HWND parent, const wchar_t* text, ControlPlace place, LabelFit 
                  int id = 0, DWORD style = 0);
 // Places a label again in a new font, as CreateLabel placed it.
 void MoveLabel(HWND label, ControlPlace place, LabelFit fit, HFONT font);
+// A label too small for its text in its font (a face larger than the one the
+// layout was made for, a scale that rounds the font up) grows to hold it: a
+// label of one line (SS_LEFTNOWORDWRAP) to the text's width and height,
+// keeping its top-left corner; a label that breaks its text into lines to the
+// height the lines need at its width. It never shrinks.
+void FitLabelToText(HWND label);
 
 std::wstring ControlText(HWND control);
 

@@ -94,7 +94,10 @@ const ControlLayout Controls[] = {
     {Frame5, Pasteboard1_1, Kind::Frame, 4, 4, 297, 89, nullptr},
     {Label4, Pasteboard1_1, Kind::Label, F2x + 8, F2y + 20, 50, 12, L"登録名　："},
     {Text2, Pasteboard1_1, Kind::TextBox, F2x + 64, F2y + 16, 225, 18, nullptr},
-    {Label3_0, Pasteboard1_1, Kind::Label, F2x + 12, F2y + 40, 89, 25,
+    // 96 wide rather than 89: "※ユーザー別に　" is eight characters of 12
+    // pixels, and only so the text breaks after its ideographic space into the
+    // two lines the label has room for.
+    {Label3_0, Pasteboard1_1, Kind::Label, F2x + 12, F2y + 40, 96, 25,
      L"※ユーザー別に　登録できます。", Face::Note},
     {Command3, Pasteboard1_1, Kind::Button, F2x + 112, F2y + 40, 81, 21, L"登録する"},
     {Command4, Pasteboard1_1, Kind::Button, F2x + 208, F2y + 40, 81, 21, L"解除する"},
@@ -213,6 +216,8 @@ void frmSetting::CreateControls() {
                                      FontOf(static_cast<int>(entry.face)));
         if (entry.kind == Kind::List)
             SetListHeight(control, entry, Dpi());
+        if (entry.kind == Kind::Label)
+            FitLabelToText(control);
     }
     // The page chooser lies over the pages' frames, and the pages' lowest row
     // under the tops of OK and Cancel.
@@ -250,6 +255,8 @@ void frmSetting::PlaceControlsAgain() {
         MoveControlInFont(control, PlaceOf(entry), FontOf(static_cast<int>(entry.face)));
         if (entry.kind == Kind::List)
             SetListHeight(control, entry, Dpi());
+        if (entry.kind == Kind::Label)
+            FitLabelToText(control);
         InvalidateRect(control, nullptr, TRUE);
     }
 }

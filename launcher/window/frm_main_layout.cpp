@@ -20,11 +20,7 @@ void frmMain::UpdateGeometry() {
 // The outer size comes from the frame and caption the system draws at the
 // window's DPI, so that the client area is width x height whatever they are.
 void frmMain::SizeWindow(int width, int height) {
-    const auto style = static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE));
-    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE));
-    SIZE outer = OuterSize(style, exStyle, width, height, dpi_);
-    SetWindowPos(Handle(), nullptr, 0, 0, outer.cx, outer.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetClientSize(width, height);
 }
 
 void frmMain::FitWindowToGrid() {
