@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 using namespace e2e;
@@ -106,27 +107,20 @@ bool InkInside(const ScreenCapture& capture, RECT within, COLORREF background) {
            ink.right < within.right && ink.bottom < within.bottom;
 }
 
-bool WaitUntilPainted(HWND window) {
-    auto painted = [](HWND part) {
-        RECT rect = ScreenRect(part);
-        if (rect.right <= rect.left || rect.bottom <= rect.top)
-            return true;
-        ScreenCapture capture(rect);
-        return capture.Count(GetSysColor(COLOR_BTNFACE)) > 0 ||
-               capture.Count(GetSysColor(COLOR_WINDOW)) > 0;
-    };
+bool WaitUntilPainted(HWND window, RECT area) {
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    std::optional<ScreenCapture> previous;
     return WaitUntil([&] {
-        if (!painted(window))
-            return false;
-        RECT client = ClientScreenRect(window);
-        for (HWND child : ChildWindows(window)) {
-            RECT rect = ScreenRect(child);
-            RECT shown = {};
-            if (IsWindowVisible(child) && IntersectRect(&shown, &rect, &client) && !painted(child))
-                return false;
-        }
-        return true;
+        ScreenCapture now(area);
+        bool steady = previous && SamePixels(*previous, now);
+        previous.emplace(now);
+        return steady;
     });
+}
+
+bool WaitUntilPainted(HWND window) {
+    return WaitUntilPainted(window, ScreenRect(window));
 }
 
 namespace {
@@ -197,9 +191,8 @@ std::vector<std::wstring> ControlsThatDoNotFit(HWND window) {
 namespace {
 
 constexpr std::pair<int, COLORREF> FrameColours[] = {
-    {16, RGB(200, 0, 0)},   {20, RGB(0, 160, 0)},   {24, RGB(0, 0, 200)},
-    {32, RGB(200, 200, 0)}, {40, RGB(0, 200, 200)}, {48, RGB(200, 0, 200)},
-    {64, RGB(240, 120, 0)},
+    {16, RGB(200, 0, 0)},   {20, RGB(0, 160, 0)},   {24, RGB(0, 0, 200)},   {32, RGB(200, 200, 0)},
+    {40, RGB(0, 200, 200)}, {48, RGB(200, 0, 200)}, {64, RGB(240, 120, 0)},
 };
 
 void Append(std::string& bytes, const void* data, size_t size) {

@@ -50,8 +50,9 @@ RECT InkBounds(const e2e::ScreenCapture& capture, RECT within, COLORREF backgrou
 // Whether the ink lies inside `within` without touching its edges.
 bool InkInside(const e2e::ScreenCapture& capture, RECT within, COLORREF background);
 
-// Waits until the window and each of its visible controls have been painted:
-// each shows some pixel of the system's face or window colour.
+// Has the window and all its controls painted now, then waits until what the
+// screen shows of `area` stops changing (the picture has reached the screen).
+bool WaitUntilPainted(HWND window, RECT area);
 bool WaitUntilPainted(HWND window);
 
 // The controls of a window of the program whose texts do not fit them, or

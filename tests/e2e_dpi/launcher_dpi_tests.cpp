@@ -91,8 +91,7 @@ TEST_F(LauncherAtDpi, TheTitleStripsTextsLieInsideTheirButtons) {
         ScreenCapture capture(rect);
         // Inside the thick frame: one line of highlight above and left, two
         // of shadow below and right.
-        RECT inside = {Line(), Line(), capture.Width() - 2 * Line(),
-                       capture.Height() - 2 * Line()};
+        RECT inside = {Line(), Line(), capture.Width() - 2 * Line(), capture.Height() - 2 * Line()};
         RECT ink = InkBounds(capture, inside, face);
         EXPECT_TRUE(InkInside(capture, inside, face))
             << "text from " << ink.left << "," << ink.top << " to " << ink.right << ","
@@ -128,7 +127,8 @@ TEST_F(LauncherAtDpi, TheCacheKeepsAStripPerSizeAndLeavesThe96DpiStripAlone) {
         folder.WriteBytes(L"Cache\\00.bmp", earlier);
     StartWithButtons();
     ASSERT_TRUE(WaitForIcons());
-    const std::wstring strip = size == 32 ? L"Cache\\00.bmp" : L"Cache\\" + std::to_wstring(size) + L"\\00.bmp";
+    const std::wstring strip =
+        size == 32 ? L"Cache\\00.bmp" : L"Cache\\" + std::to_wstring(size) + L"\\00.bmp";
     ASSERT_TRUE(WaitUntil([&] { return folder.Exists(strip); })) << "the strip of its size";
     std::string bytes = folder.ReadBytes(strip);
     ASSERT_GE(bytes.size(), 54u);
@@ -184,17 +184,21 @@ TEST_F(LauncherAtDpi, TheMenusDrawTheirTextsInsideTheirItems) {
         }
     };
 
+    // The tray menu opens at the pointer: beside the window, for the picture.
+    RECT window = ScreenRect(launcher.MainWindow());
+    ASSERT_TRUE(MoveMouseAndWait({window.right + 8, window.top + 8}));
     ASSERT_NE(launcher.OpenTrayMenu(), nullptr);
     checkOpenMenu(L"tray menu");
     if (std::wstring name = ShotName(L"launcher-tray-menu"); !name.empty()) {
-        RECT window = ScreenRect(launcher.MainWindow());
         RECT menu = ScreenRect(OpenPopupMenuWindow());
         EXPECT_TRUE(WaitUntilPainted(launcher.MainWindow()));
-        EXPECT_TRUE(WaitUntil(
-            [&] { return ScreenCapture(menu).Count(GetSysColor(COLOR_MENU)) > 0; }));
-        RECT both = {std::min(window.left, menu.left) - 8, std::min(window.top, menu.top) - 8,
-                     std::max(window.right, menu.right) + 8,
-                     std::max(window.bottom, menu.bottom) + 8};
+        EXPECT_TRUE(WaitUntilPainted(OpenPopupMenuWindow()));
+        RECT both = {std::max(std::min(window.left, menu.left) - 8, 0L),
+                     std::max(std::min(window.top, menu.top) - 8, 0L),
+                     std::min(std::max(window.right, menu.right) + 8,
+                              static_cast<LONG>(GetSystemMetrics(SM_CXSCREEN))),
+                     std::min(std::max(window.bottom, menu.bottom) + 8,
+                              static_cast<LONG>(GetSystemMetrics(SM_CYSCREEN)))};
         SaveScreenshot(ScreenCapture(both), name);
     }
     TypeKey(VK_ESCAPE);
@@ -229,7 +233,8 @@ TEST_F(LauncherAtDpi, AChangeOfDpiAndBackGivesWhatTheStartGave) {
         ClientToScreen(parts.grid, &centre);
         ScreenCapture pixel({centre.x, centre.y, centre.x + 1, centre.y + 1});
         return pixel.At(0, 0) == FrameColour(otherSize);
-    })) << "the " << otherSize << "-pixel frame";
+    })) << "the "
+        << otherSize << "-pixel frame";
     const int line = LineWidthAt(other);
     RECT framed = {grid.left - 2 * line, grid.top - 2 * line, grid.right + line,
                    grid.bottom + line};
