@@ -8,6 +8,7 @@
 #include "scoped_handle.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 
@@ -48,11 +49,97 @@ std::vector<bool> WrittenCellsOf(clsDeviceContext& image, int cellSize) {
     return written;
 }
 
+// A strip file as SavePicture writes it: 24-bit rows, bottom-up, without
+// compression. Its pixels are read once: the image is made from them in one
+// step, and the cells that hold a picture are found in them, without asking
+// the image for its pixels again (a strip of 64-pixel cells is a megabyte).
+struct StripFile {
+    std::vector<char> bytes;
+    BITMAPINFO info = {};
+    const BYTE* rows = nullptr;
+    int width = 0;
+    int height = 0;
+    size_t rowBytes = 0;
+
+    // The pixel at (x, y), y from the top, as three bytes.
+    const BYTE* At(int x, int y) const {
+        return rows + static_cast<size_t>(height - 1 - y) * rowBytes + static_cast<size_t>(x) * 3;
+    }
+};
+
+std::optional<StripFile> ReadStripFile(const std::wstring& path) {
+    ScopedFileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size = {};
+    if (!file || !GetFileSizeEx(file.Get(), &size) || size.QuadPart < 54 ||
+        size.QuadPart > (1 << 28))
+        return std::nullopt;
+    StripFile strip;
+    strip.bytes.resize(static_cast<size_t>(size.QuadPart));
+    DWORD read = 0;
+    if (!ReadFile(file.Get(), strip.bytes.data(), static_cast<DWORD>(strip.bytes.size()), &read,
+                  nullptr) ||
+        read != strip.bytes.size())
+        return std::nullopt;
+    BITMAPFILEHEADER fileHeader = {};
+    std::memcpy(&fileHeader, strip.bytes.data(), sizeof fileHeader);
+    std::memcpy(&strip.info.bmiHeader, strip.bytes.data() + sizeof fileHeader,
+                sizeof strip.info.bmiHeader);
+    const BITMAPINFOHEADER& header = strip.info.bmiHeader;
+    strip.width = header.biWidth;
+    strip.height = header.biHeight;
+    strip.rowBytes = (static_cast<size_t>(strip.width) * 3 + 3) / 4 * 4;
+    if (fileHeader.bfType != 0x4D42 || header.biSize != sizeof header || header.biBitCount != 24 ||
+        header.biCompression != BI_RGB || strip.width <= 0 || strip.height <= 0 ||
+        fileHeader.bfOffBits > strip.bytes.size() ||
+        strip.bytes.size() - fileHeader.bfOffBits <
+            strip.rowBytes * static_cast<size_t>(strip.height))
+        return std::nullopt;
+    strip.rows = reinterpret_cast<const BYTE*>(strip.bytes.data()) + fileHeader.bfOffBits;
+    return strip;
+}
+
+std::vector<bool> WrittenCellsOf(const StripFile& file, int cellSize) {
+    std::vector<bool> written;
+    if (cellSize <= 0 || file.width < cellSize || file.height < cellSize)
+        return written;
+    const int cells = file.width / cellSize;
+    written.assign(static_cast<size_t>(cells), false);
+    for (int cell = 0; cell < cells; ++cell) {
+        const BYTE* first = file.At(cell * cellSize, 0);
+        for (int y = 0; y < cellSize && !written[static_cast<size_t>(cell)]; ++y) {
+            const BYTE* row = file.At(cell * cellSize, y);
+            for (int x = 0; x < cellSize; ++x) {
+                if (std::memcmp(row + 3 * x, first, 3) != 0) {
+                    written[static_cast<size_t>(cell)] = true;
+                    break;
+                }
+            }
+        }
+    }
+    return written;
+}
+
 // Loads the stored strip into a working image; a missing or unreadable file
-// leaves the image empty.
-void LoadStored(clsDeviceContext& image, int pageId, int cellSize) {
+// leaves the image empty. A strip that is no file of SavePicture's is read
+// by LoadPictureEX, and its written cells from the image.
+void LoadStored(clsDeviceContext& image, int pageId, int cellSize,
+                std::vector<bool>* written = nullptr) {
+    const std::wstring path = StripPath(pageId, cellSize);
+    if (std::optional<StripFile> file = ReadStripFile(path)) {
+        image.Create(ScreenSurface(), file->width, file->height);
+        SetDIBitsToDevice(image.hDC, 0, 0, static_cast<DWORD>(file->width),
+                          static_cast<DWORD>(file->height), 0, 0, 0,
+                          static_cast<UINT>(file->height), file->rows, &file->info, DIB_RGB_COLORS);
+        image.Revaluation();
+        if (written)
+            *written = WrittenCellsOf(*file, cellSize);
+        return;
+    }
     image.Create(ScreenSurface(), 0, 0);
-    image.LoadPictureEX(StripPath(pageId, cellSize));
+    image.LoadPictureEX(path);
+    if (written)
+        *written = WrittenCellsOf(image, cellSize);
 }
 
 void WidenTo(clsDeviceContext& image, int slots, int cellSize) {
@@ -129,8 +216,7 @@ Strip PrepareForDraw(int pageId, int slots, int existCheck, int cellSize) {
         strip.Rebuilding = true;
         return strip;
     }
-    LoadStored(strip.Image, pageId, cellSize);
-    strip.WrittenCells = WrittenCellsOf(strip.Image, cellSize);
+    LoadStored(strip.Image, pageId, cellSize, &strip.WrittenCells);
     return strip;
 }
 
