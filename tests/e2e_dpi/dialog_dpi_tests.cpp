@@ -25,7 +25,7 @@ std::wstring Describe(const std::vector<std::wstring>& problems) {
 
 #define EXPECT_ALL_FIT(window)                                                                     \
     do {                                                                                           \
-        std::vector<std::wstring> problems = ControlsThatDoNotFit(window);                        \
+        std::vector<std::wstring> problems = ControlsThatDoNotFit(window);                         \
         EXPECT_TRUE(problems.empty()) << ToAnsiBytes(Describe(problems));                          \
     } while (false)
 
@@ -88,15 +88,15 @@ TEST_F(DialogsAtDpi, ThePropertyDialogAndTheIconChooserFitTheirTextsAndShowIcons
     RECT box = ScreenRect(iconBox);
     EXPECT_EQ(box.right - box.left, S(45));
     EXPECT_TRUE(WaitUntil([&] {
-        ScreenCapture icon({box.left + S(6), box.top + S(6), box.left + S(6) + S(32),
-                            box.top + S(6) + S(32)});
+        ScreenCapture icon(
+            {box.left + S(6), box.top + S(6), box.left + S(6) + S(32), box.top + S(6) + S(32)});
         return icon.At(0, 0) == RGB(0, 0, 0) && icon.At(S(16), S(16)) == FrameColour(S(32));
     }));
     Save(dialog, L"property-dialog");
 
     // The icon chooser from a click on the icon box.
     POINT centre = CentreOf(iconBox);
-    ASSERT_TRUE(MoveMouseAndWait(centre));
+    ASSERT_TRUE(PointerTo(centre));
     Click(centre);
     HWND chooser = WaitForWindow(L"KobachiIconSelect");
     ASSERT_NE(chooser, nullptr);
@@ -109,8 +109,8 @@ TEST_F(DialogsAtDpi, ThePropertyDialogAndTheIconChooserFitTheirTextsAndShowIcons
     // Icon 0 of the file in the first cell, at its inset and size, tinted as
     // the choice: its black border at the corner, the frame's colour inside.
     EXPECT_TRUE(WaitUntil([&] {
-        ScreenCapture cell({area.left + S(4), area.top + S(4), area.left + S(4) + S(32),
-                            area.top + S(4) + S(32)});
+        ScreenCapture cell(
+            {area.left + S(4), area.top + S(4), area.left + S(4) + S(32), area.top + S(4) + S(32)});
         COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
         COLORREF fill = FrameColour(S(32));
         COLORREF tinted = RGB((GetRValue(fill) + GetRValue(highlight)) / 2,
@@ -136,7 +136,7 @@ TEST_F(DialogsAtDpi, TheSettingsDialogFitsTheTextsOfEachPage) {
         if (page == 1) {
             // Chosen in the open list; the chooser keeps the focus after.
             POINT at = CentreOf(pages);
-            ASSERT_TRUE(MoveMouseAndWait(at));
+            ASSERT_TRUE(PointerTo(at));
             Click(at);
             ASSERT_TRUE(
                 WaitUntil([&] { return SendMessageW(pages, CB_GETDROPPEDSTATE, 0, 0) != 0; }));
@@ -170,7 +170,7 @@ TEST_F(DialogsAtDpi, TheVersionBoxAndTheInputBoxFitTheirTexts) {
 
     // The page name's input box, from the page-settings menu of the title.
     POINT title = CentreOf(parts.title);
-    ASSERT_TRUE(MoveMouseAndWait(title));
+    ASSERT_TRUE(PointerTo(title));
     Click(title, true);
     ASSERT_TRUE(WaitUntil([] { return OpenPopupMenuWindow() != nullptr; }));
     TypeKey('C');

@@ -58,6 +58,15 @@ bool Contains(const RECT& outer, const RECT& inner) {
            inner.bottom <= outer.bottom;
 }
 
+bool PointerTo(POINT screenPoint) {
+    return WaitUntil([&] {
+        MoveMouseTo(screenPoint);
+        POINT pointer = {};
+        GetCursorPos(&pointer);
+        return std::abs(pointer.x - screenPoint.x) <= 1 && std::abs(pointer.y - screenPoint.y) <= 1;
+    });
+}
+
 MainParts FindParts(HWND mainWindow) {
     MainParts found;
     found.background = FindWindowExW(mainWindow, nullptr, L"KobachiPicture", nullptr);
@@ -262,7 +271,7 @@ std::string MultiFrameIcon() {
 void DpiLauncherTest::StartWithButtons(const std::wstring& settingsLines) {
     // The pointer away from where the window opens: no tooltip covers what
     // the tests look at.
-    MoveMouseAndWait({4, 4});
+    PointerTo({4, 4});
     folder.WriteBytes(L"icon.ico", MultiFrameIcon());
     wchar_t windows[MAX_PATH] = {};
     GetWindowsDirectoryW(windows, MAX_PATH);
@@ -297,7 +306,7 @@ bool DpiLauncherTest::WaitForIcons() {
 HWND DpiLauncherTest::OpenButtonMenu(int column, int row) {
     POINT centre = {column * S(56) + S(28), row * S(56) + S(28)};
     ClientToScreen(parts.grid, &centre);
-    EXPECT_TRUE(MoveMouseAndWait(centre));
+    EXPECT_TRUE(PointerTo(centre));
     Click(centre, true);
     HWND menu = nullptr;
     WaitUntil([&] { return (menu = OpenPopupMenuWindow()) != nullptr; });

@@ -42,6 +42,11 @@ RECT ScreenRect(HWND window);
 RECT ClientScreenRect(HWND window);
 bool Contains(const RECT& outer, const RECT& inner);
 
+// Moves the pointer to the screen point until the system shows it there: a
+// late report of the X server can put Wine's pointer back where it was, and
+// the tray and button menus open where the pointer is.
+bool PointerTo(POINT screenPoint);
+
 // The smallest rectangle around the pixels of `capture` inside `within`
 // (capture coordinates) that differ from `background` by more than
 // `tolerance` on a channel; empty when there are none.

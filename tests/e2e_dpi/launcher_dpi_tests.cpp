@@ -186,7 +186,7 @@ TEST_F(LauncherAtDpi, TheMenusDrawTheirTextsInsideTheirItems) {
 
     // The tray menu opens at the pointer: beside the window, for the picture.
     RECT window = ScreenRect(launcher.MainWindow());
-    ASSERT_TRUE(MoveMouseAndWait({window.right + 8, window.top + 8}));
+    ASSERT_TRUE(PointerTo({window.right + 8, window.top + 8}));
     ASSERT_NE(launcher.OpenTrayMenu(), nullptr);
     checkOpenMenu(L"tray menu");
     if (std::wstring name = ShotName(L"launcher-tray-menu"); !name.empty()) {
