@@ -45,12 +45,17 @@ endfunction()
 #
 #   kobachi_add_dpi_gtest(<target> DPIS <dpi>... SECONDS <s>)
 #
-# SECONDS is the time of one entry (both frames).
+# SECONDS is the time of one entry (both frames); as for kobachi_add_gtest, an
+# entry that runs four times as long, at least a minute, has hung. The entries
+# take no desktop shard: each has a prefix copy and a display of its own.
 function(kobachi_add_dpi_gtest target)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "SECONDS" "DPIS")
     target_link_libraries(${target} PRIVATE GTest::gtest)
     kobachi_warnings(${target})
     math(EXPR timeout "${arg_SECONDS} * 4")
+    if(timeout LESS 60)
+        set(timeout 60)
+    endif()
     foreach(dpi IN LISTS arg_DPIS)
         add_test(NAME ${target}.${dpi}
                  COMMAND ${PROJECT_SOURCE_DIR}/tools/wine-dpi ${dpi} $<TARGET_FILE:${target}>
