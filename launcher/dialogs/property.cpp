@@ -9,6 +9,7 @@
 #include "resource_ids.h"
 #include "save_failure.h"
 #include "shell_data.h"
+#include "target_path_rules.h"
 #include "work_area.h"
 
 #include <algorithm>
@@ -187,7 +188,7 @@ void frmProperty::ShowStoredIcon(const std::wstring& iconText) {
     const int box = Scale(IconBoxSize);
     const int at = Scale(IconInBox);
     GU.FillRect(cmbIcon.Surface(), 0, 0, box, box, ButtonFace());
-    GetIcon.GetIconFromCommand(cmbIcon.Surface(), iconText, at, at, false, Scale(IconSize));
+    DrawStoredIcon(iconText);
     IconCache::StoreCell(WorkingCopy, target_.Slot, cmbIcon.Surface(), at, at, target_.Slots);
 }
 
@@ -249,12 +250,18 @@ void frmProperty::DrawIconBox(bool pressed) {
     cmbIcon.Refresh();
 }
 
+void frmProperty::DrawStoredIcon(const std::wstring& iconText) {
+    const int at = Scale(IconInBox);
+    GetIcon.GetIconFromCommand(cmbIcon.Surface(), target_.Targets->ResolveIconText(iconText), at,
+                               at, false, Scale(IconSize));
+}
+
 void frmProperty::ApplyIcon(const std::wstring& iconText) {
     HDC box = cmbIcon.Surface();
     const int size = Scale(IconBoxSize);
     const int at = Scale(IconInBox);
     GU.FillRect(box, 0, 0, size, size, ButtonFace());
-    GetIcon.GetIconFromCommand(box, iconText, at, at, false, Scale(IconSize));
+    DrawStoredIcon(iconText);
     IconCache::StoreCell(WorkingCopy, target_.Slot, box, at, at, target_.Slots);
     GU.DrawButton(box, 0, 0, size, size, ThickFrame, false, false);
     cmbIcon.Refresh();
@@ -264,14 +271,19 @@ void frmProperty::ApplyIcon(const std::wstring& iconText) {
 
 void frmProperty::ChangeIcon() {
     frmIconSelect chooser;
-    chooser.Load(Handle(), *target_.Path);
+    chooser.Load(Handle(), *target_.Path, *target_.Targets);
     chooser.DefaultIcon(IconText);
     chooser.pbAllowAssociation = true;
     chooser.Show();
     std::wstring chosen = chooser.pbIcon;
     chooser.Unload();
-    if (!chosen.empty())
-        ApplyIcon(chosen);
+    if (chosen.empty())
+        return;
+    // A file picked on the launcher's drive is stored as a picked target is.
+    std::optional<IconSource> source = SplitIconText(chosen);
+    if (target_.PortablePaths && source)
+        chosen = MakeIconText(target_.Targets->PortableForm(source->Path), source->Index);
+    ApplyIcon(chosen);
 }
 
 // The refresh and reset items read the button store, not the boxes: they go
@@ -350,7 +362,7 @@ void frmProperty::OkClick() {
 
 bool frmProperty::RegisterTypedTarget() {
     std::wstring path = CompleteDriveRoot(Text(FileNameField));
-    if (!target_.Path->IsExists(path)) {
+    if (!target_.Targets->IsExists(path)) {
         MessageBoxW(Handle(), L"ファイルが見つかりません", L"エラー", MB_OK);
         return false;
     }
@@ -370,20 +382,29 @@ bool frmProperty::WriteKeys(const std::vector<KeyWrite>& writes) {
     return saving.Save();
 }
 
+// The folder that holds an existing target, in the form the target was
+// typed in: ".\tools\app.exe" gives ".\tools". Empty when it is not there.
+std::wstring frmProperty::ContainingFolder(const std::wstring& target) const {
+    std::wstring resolved = target_.Targets->Resolve(target);
+    std::wstring folder = target_.Path->GetPathName(resolved);
+    std::wstring typed = resolved != target ? StoredFolderPart(target) : std::wstring();
+    return folder.empty() || typed.empty() ? folder : typed;
+}
+
 void frmProperty::ReportSaveFailure() {
     ::ReportSaveFailure(Handle(), *target_.Store, L"ボタンの設定");
 }
 
 void frmProperty::CheckWorkingFolderThenClose() {
     std::wstring folder = Text(FolderPathField);
-    if (!folder.empty() && !target_.Path->IsExists(folder)) {
+    if (!folder.empty() && !target_.Targets->IsExists(folder)) {
         int answer =
             MessageBoxW(Handle(), FolderWarning, L"警告", MB_ABORTRETRYIGNORE | MB_ICONEXCLAMATION);
         if (answer == IDABORT)
             return; // the user corrects the folder; what was written stays
         if (answer == IDRETRY) {
             std::wstring target = Text(FileNameField);
-            std::wstring chosen = FolderForRetry(target, target_.Path->GetPathName(target));
+            std::wstring chosen = FolderForRetry(target, ContainingFolder(target));
             if (!WriteKeys({{FieldKeys[FolderPathField], chosen}})) {
                 ReportSaveFailure();
                 return;

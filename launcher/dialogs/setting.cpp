@@ -4,6 +4,7 @@
 #include "dpi_scale.h"
 #include "icon_cache.h"
 #include "resource_ids.h"
+#include "restore.h"
 #include "setting_ids.h"
 
 using namespace SettingIds;
@@ -23,6 +24,7 @@ SettingsDialogResult frmSetting::Show(HWND mainWindow, SettingsDialogInput input
     in_ = std::move(input);
     settings_ = in_.Settings;
     accepted_ = false;
+    restored_ = false;
     // Made at the main window's DPI, where it opens; sized again at its own.
     const int dpi = DpiOfWindow(mainWindow);
     SIZE outer = OuterSize(Style, ExStyle, ScaleFrom96(ClientWidth, dpi),
@@ -30,12 +32,12 @@ SettingsDialogResult frmSetting::Show(HWND mainWindow, SettingsDialogInput input
     // Owned by the main window: no taskbar button of its own.
     CreateBound(ClassName, ExStyle, Style, L"設定", 0, 0, outer.cx, outer.cy, mainWindow, nullptr);
     if (!Handle())
-        return {false, settings_};
+        return {false, settings_, false};
     SetClientSize96(ClientWidth, ClientHeight);
     CreateControls();
     Opening();
     RunModal(mainWindow, in_.Modals);
-    return {accepted_, settings_};
+    return {accepted_, settings_, restored_};
 }
 
 void frmSetting::CloseFromOutside() {
@@ -53,6 +55,7 @@ void frmSetting::Opening() {
 
     LoadForm(FormFromSettings(settings_));
     SetText(Text2, settings_.StartUpName);
+    Enable(Command8, in_.ListSnapshots && in_.RestoreSnapshot);
 
     for (int page : PageIds)
         ShowWindow(Item(page), SW_HIDE);
@@ -175,6 +178,20 @@ void frmSetting::Command6Click() {
     IconCache::RebuildCommand(Handle());
 }
 
+// A restore replaces the settings this dialog shows, so it closes at once,
+// saving nothing; the launcher goes on with the settings restored and
+// registers their hot key itself.
+void frmSetting::Command8Click() {
+    if (!in_.ListSnapshots || !in_.RestoreSnapshot)
+        return;
+    frmRestore list;
+    std::optional<std::wstring> chosen = list.Show(Handle(), in_.ListSnapshots(), in_.Modals);
+    if (!chosen || !in_.RestoreSnapshot(*chosen, Handle()))
+        return;
+    restored_ = true;
+    EndModal(IDCANCEL);
+}
+
 void frmSetting::OnCommand(int id, int code) {
     if (!IsModalOpen() && !opening_)
         return; // already closing: a second OK or Cancel does nothing
@@ -212,6 +229,9 @@ void frmSetting::OnCommand(int id, int code) {
         break;
     case Command6:
         Command6Click();
+        break;
+    case Command8:
+        Command8Click();
         break;
     default:
         break;

@@ -11,7 +11,9 @@
 #include "drive_root.h"
 #include "folder_select_dialog.h"
 #include "icon_cache.h"
+#include "icon_text.h"
 #include "save_failure.h"
+#include "target_path_rules.h"
 #include "version_text.h"
 
 #include <cwctype>
@@ -74,18 +76,32 @@ void frmMain::ReportButtonSaveFailure() {
     ReportSaveFailure(Handle(), launcher_.ShellDataIni, L"ボタンの変更");
 }
 
+// A path typed in one of the stored forms (".\x", "%NAME%\x", "\x") is
+// kept in that form, its working folder too; a dropped or picked path on the
+// launcher's drive is stored without the drive letter when the launcher
+// registers portably.
 bool frmMain::AddShellData(const std::wstring& path) {
     if (path.empty() || SelectedSlot < 0 || SelectedSlot >= static_cast<int>(ShellDataList.size()))
         return false;
+    const clsTargetPaths& targets = launcher_.Targets;
     ShellData record = EmptyShellData;
     record.FileName = path;
-    record.Icon = path + L",0";
+    record.Icon = MakeIconText(path, 0);
     if (IsDrivePath(path)) {
         DescribeDrive(record, path);
     } else {
-        record.FolderPath = launcher_.Path.GetPathName(path);
-        record.Name = launcher_.Path.GetJustFileName(path);
+        std::wstring resolved = targets.Resolve(path);
+        bool typedForm = resolved != path;
+        std::wstring typedFolder = typedForm ? StoredFolderPart(path) : std::wstring();
+        record.FolderPath =
+            typedFolder.empty() ? launcher_.Path.GetPathName(resolved) : typedFolder;
+        record.Name = launcher_.Path.GetJustFileName(resolved);
         record.ToolTip = record.Name;
+        if (Settings.UsePortablePath == 1 && !typedForm) {
+            record.FileName = targets.PortableForm(path);
+            record.FolderPath = targets.PortableForm(record.FolderPath);
+            record.Icon = MakeIconText(record.FileName, 0);
+        }
     }
     record.Existence = true;
     record.Parameter.clear();
@@ -93,11 +109,16 @@ bool frmMain::AddShellData(const std::wstring& path) {
     record.WindowSize = 1;
     bool stored = StoreInSelectedSlot(record);
     if (stored)
-        IconCache::UpdateCell(CurrentPage, SelectedSlot, Settings.ButtonX * Settings.ButtonY,
-                              SelectedSlotSpot(), record.Icon, GetIcon, GU);
+        UpdateSelectedCell(record);
     LoadShellData();
     ShowPage();
     return stored;
+}
+
+void frmMain::UpdateSelectedCell(const ShellData& record) {
+    IconCache::UpdateCell(CurrentPage, SelectedSlot, Settings.ButtonX * Settings.ButtonY,
+                          SelectedSlotSpot(), launcher_.Targets.ResolveIconText(record.Icon),
+                          GetIcon, GU);
 }
 
 void frmMain::menuFileNewClick() {
@@ -123,6 +144,8 @@ void frmMain::menuPropertyClick() {
     target.Owner = Handle();
     target.Store = &launcher_.ShellDataIni;
     target.Path = &launcher_.Path;
+    target.Targets = &launcher_.Targets;
+    target.PortablePaths = Settings.UsePortablePath == 1;
     target.Menus = &PopUpMenu;
     target.PageId = CurrentPage;
     target.Slot = SelectedSlot;
@@ -154,8 +177,7 @@ void frmMain::menuPasteClick() {
         return; // the clipboard changed since the menu was opened
     ShellData record = ParseButtonClipboardText(text);
     if (StoreInSelectedSlot(record))
-        IconCache::UpdateCell(CurrentPage, SelectedSlot, Settings.ButtonX * Settings.ButtonY,
-                              SelectedSlotSpot(), record.Icon, GetIcon, GU);
+        UpdateSelectedCell(record);
     else
         ReportButtonSaveFailure();
     LoadShellData();

@@ -122,7 +122,7 @@ TEST_F(DialogsAtDpi, ThePropertyDialogAndTheIconChooserFitTheirTextsAndShowIcons
     Close(dialog);
 }
 
-TEST_F(DialogsAtDpi, TheSettingsDialogFitsTheTextsOfEachPage) {
+TEST_F(DialogsAtDpi, TheSettingsDialogAndItsRestoreListFitTheirTexts) {
     StartWithButtons();
     ASSERT_NE(launcher.OpenTrayMenu(), nullptr);
     TypeKey('S');
@@ -154,6 +154,19 @@ TEST_F(DialogsAtDpi, TheSettingsDialogFitsTheTextsOfEachPage) {
         EXPECT_ALL_FIT(dialog);
         Save(dialog, L"settings-page" + std::to_wstring(page + 1));
     }
+
+    // The restore list, from 復元... of the last page.
+    HWND restore = nullptr;
+    for (HWND child : ChildWindows(dialog))
+        if (WindowText(child) == L"復元..." && IsWindowVisible(child))
+            restore = child;
+    ASSERT_NE(restore, nullptr);
+    Click(CentreOf(restore));
+    HWND list = WaitForWindow(L"KobachiRestore");
+    ASSERT_NE(list, nullptr);
+    ExpectClientSize(list, 330, 245);
+    EXPECT_ALL_FIT(list);
+    Close(list);
     Close(dialog);
 }
 

@@ -114,9 +114,11 @@ TEST_F(LauncherAtDpi, ACellShowsItsIconFromTheFrameOfItsSize) {
     InflateRect(&around, 1, 1);
     ScreenCapture withMargin(around);
     EXPECT_EQ(withMargin.At(0, 1), GetSysColor(COLOR_BTNFACE)) << "nothing beside the icon";
-    // Notepad's icon fills its own cell, and the missing target's picture its.
-    ScreenCapture missing(IconRect(2, 0));
-    EXPECT_TRUE(missing.Contains(RGB(255, 0, 0), 40)) << "the red disc";
+    // The missing target's picture in its cell, once the existence check has
+    // answered for it.
+    EXPECT_TRUE(WaitUntil([&] {
+        return ScreenCapture(IconRect(2, 0)).Contains(RGB(255, 0, 0), 40);
+    })) << "the red disc";
 }
 
 TEST_F(LauncherAtDpi, TheCacheKeepsAStripPerSizeAndLeavesThe96DpiStripAlone) {

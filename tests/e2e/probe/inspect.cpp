@@ -9,7 +9,8 @@
 //     <bottom>\t<width> <height>\t<text width> <text height>\t<text>": the
 //     screen rectangle, the client size and the size the text
 //     takes in the control's font as the control lays it out (DrawText: one
-//     line, or broken into lines of the client's width for a wrapping label);
+//     line, or broken into lines of the client's width for a wrapping label
+//     and of the text's room for a button with BS_MULTILINE);
 //   KOBACHI_PROBE_DPI_CHANGED, wParam a window: sends it WM_DPICHANGED with the
 //     DPI and suggested rectangle that the driver wrote ("<dpi> <left> <top>
 //     <right> <bottom>"), as Windows does when the window moves to a monitor
@@ -37,15 +38,42 @@ std::wstring DescribeItemRects(HMENU menu) {
     return text;
 }
 
+bool IsMultilineButton(const std::wstring& className, LONG style) {
+    return _wcsicmp(className.c_str(), L"Button") == 0 && (style & BS_MULTILINE) != 0;
+}
+
 // How a control lays out its text: a label of the left, centred or right type
 // breaks it into lines of its width (as an edit control would with
-// SS_EDITCONTROL); everything else shows one line.
+// SS_EDITCONTROL), a button with BS_MULTILINE into lines of the room beside
+// its box or inside its edges; everything else shows one line.
 UINT TextLayout(const std::wstring& className, LONG style) {
+    if (IsMultilineButton(className, style))
+        return DT_WORDBREAK;
     const LONG type = style & SS_TYPEMASK;
     if (_wcsicmp(className.c_str(), L"Static") != 0 ||
         (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT))
         return DT_SINGLELINE;
     return DT_WORDBREAK | ((style & SS_EDITCONTROL) ? DT_EDITCONTROL : 0);
+}
+
+// The width the lines of a wrapping text may take: a check box's or radio
+// button's text starts after its box of 13 pixels and a gap of 3, a push
+// button's lies 3 pixels inside its edges (96-DPI sizes, at the DPI of `dc`).
+LONG WrapWidth(const std::wstring& className, LONG style, LONG clientWidth, HDC dc) {
+    if (!IsMultilineButton(className, style))
+        return clientWidth;
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+    switch (style & BS_TYPEMASK) {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
+        return clientWidth - MulDiv(13, dpi, 96) - MulDiv(3, dpi, 96);
+    default:
+        return clientWidth - 2 * MulDiv(3, dpi, 96);
+    }
 }
 
 std::wstring DescribeControl(HWND control) {
@@ -59,7 +87,7 @@ std::wstring DescribeControl(HWND control) {
     HDC dc = GetDC(control);
     HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0));
     HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
-    RECT measured = {0, 0, client.right, 0};
+    RECT measured = {0, 0, WrapWidth(className, style, client.right, dc), 0};
     UINT format = DT_CALCRECT | DT_NOPREFIX | TextLayout(className, style);
     DrawTextW(dc, text, -1, &measured, format);
     if (previous)
