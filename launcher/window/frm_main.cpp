@@ -6,8 +6,6 @@
 #include "ui_thread_ole.h"
 #include "work_area.h"
 
-#include <windowsx.h>
-
 namespace {
 const wchar_t* const MainCaption = L"コバチ  Kobachi";
 const wchar_t* const MainClassName = L"KobachiMain";
@@ -361,12 +359,6 @@ void frmMain::RunMenuCommand(UINT command) {
     }
 }
 
-void frmMain::OnMouseMove(int x, int /*y*/) {
-    // The tray icon's callback arrives as a mouse move whose x is the mouse
-    // message the shell saw on the icon.
-    OnTrayCallback(static_cast<UINT>(x));
-}
-
 void frmMain::Unload(UnloadReason /*reason*/) {
     if (unloading_)
         return;
@@ -388,8 +380,8 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
         taskbarCreatedMessage_ = RegisterWindowMessageW(L"TaskbarCreated");
         return 0;
-    case WM_MOUSEMOVE:
-        OnMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    case clsTaskTray::CallbackMessage:
+        OnTrayCallback(LOWORD(lParam));
         return 0;
     case WM_SIZE:
         OnResized();

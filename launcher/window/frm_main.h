@@ -148,7 +148,6 @@ private:
     void PictureMouseMove(clsPictureBox& box, WPARAM buttons, int x, int y) override;
     void PictureKeyDown(clsPictureBox& box, UINT virtualKey) override;
     void PictureChar(clsPictureBox& box, wchar_t character) override;
-    void OnMouseMove(int x, int y);
 
     // Pointer on the grid and the background (frm_main_pointer.cpp).
     void GridMouseDown(UINT button, int x, int y);

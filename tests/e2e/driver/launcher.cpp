@@ -72,8 +72,8 @@ bool Launcher::HasMessageBox() const {
 
 void Launcher::TrayMouse(UINT mouseMessage) {
     // The shell's callback: the icon id in wParam, the mouse message in lParam,
-    // sent as the message the program registered (WM_MOUSEMOVE).
-    PostMessageW(MainWindow(), WM_MOUSEMOVE, 1, static_cast<LPARAM>(mouseMessage));
+    // sent as the message the program registered with its icon.
+    PostMessageW(MainWindow(), TrayCallbackMessage, 1, static_cast<LPARAM>(mouseMessage));
     Pause(200ms);
 }
 

@@ -13,6 +13,10 @@
 
 namespace e2e {
 
+// The message the launcher gives the shell for its tray icon's callbacks. The
+// release tests click the real icon, which checks that the shell uses it.
+constexpr UINT TrayCallbackMessage = WM_APP + 3;
+
 class Launcher {
 public:
     explicit Launcher(InstallFolder& folder) : folder_(folder) {}
