@@ -254,6 +254,9 @@ private:
     void PrepareGridImage();
     void DrawSunkenFrame(const clsPictureBox& control);
     IconCache::GridSpot SelectedSlotSpot() const;
+    // The button of SelectedSlot onto the clipboard; false when it is not there.
+    bool CopySelectedButton();
+    void ReportClipboardBusy(const wchar_t* whatFailed);
     bool StoreInSelectedSlot(const ShellData& record);
     void ReportButtonSaveFailure();
     // The pin's picture as TopWindowFlag has it (drawing), and the window

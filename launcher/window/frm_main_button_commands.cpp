@@ -137,21 +137,43 @@ void frmMain::menuPropertyClick() {
     PropertyForm.Show(std::move(target));
 }
 
-void frmMain::menuCopyClick() {
+bool frmMain::CopySelectedButton() {
     const ShellData& record = ShellDataList[static_cast<size_t>(SelectedSlot)];
-    WriteClipboardText(Handle(), ButtonClipboardText(record, GetVersionText()));
+    return WriteClipboardText(Handle(), ButtonClipboardText(record, GetVersionText()));
 }
 
+// Clipboard managers and remote-desktop clients hold the clipboard open for
+// moments; a command that cannot reach it says so and changes nothing.
+void frmMain::ReportClipboardBusy(const wchar_t* whatFailed) {
+    std::wstring text = std::wstring(L"ほかのプログラムがクリップボードを使っているため、") +
+                        whatFailed + L"少し待ってから、もう一度やり直してください。";
+    MessageBoxW(Handle(), text.c_str(), L"Kobachi - クリップボードを開けません",
+                MB_OK | MB_ICONWARNING);
+}
+
+void frmMain::menuCopyClick() {
+    if (!CopySelectedButton())
+        ReportClipboardBusy(L"ボタンをコピーできませんでした。\r\n");
+}
+
+// The slot is emptied only once its button is on the clipboard.
 void frmMain::menuCutClick() {
-    menuCopyClick();
+    if (!CopySelectedButton()) {
+        ReportClipboardBusy(L"ボタンを切り取れませんでした。\r\nボタンはそのまま残っています。");
+        return;
+    }
     menuDeleteClick();
 }
 
 void frmMain::menuPasteClick() {
-    std::wstring text = ReadClipboardText();
-    if (!IsButtonClipboardText(text))
+    std::optional<std::wstring> text = ReadClipboardText();
+    if (!text) {
+        ReportClipboardBusy(L"ボタンを貼り付けられませんでした。\r\n");
+        return;
+    }
+    if (!IsButtonClipboardText(*text))
         return; // the clipboard changed since the menu was opened
-    ShellData record = ParseButtonClipboardText(text);
+    ShellData record = ParseButtonClipboardText(*text);
     if (StoreInSelectedSlot(record))
         IconCache::UpdateCell(CurrentPage, SelectedSlot, Settings.ButtonX * Settings.ButtonY,
                               SelectedSlotSpot(), record.Icon, GetIcon, GU);
