@@ -51,16 +51,30 @@ void LoadStored(clsDeviceContext& image, int pageId) {
     image.LoadPictureEX(StripPath(pageId));
 }
 
-void WidenTo(clsDeviceContext& image, int slots) {
+// False when the image was wide enough already.
+bool WidenTo(clsDeviceContext& image, int slots) {
     int width = std::max(slots, 1) * CellSize;
     if (image.width >= width && image.height >= CellSize && image.hDC)
-        return;
+        return false;
     if (!image.hDC || image.width <= 0 || image.height <= 0) {
         image.Destroy();
         image.Create(ScreenSurface(), width, CellSize);
-        return;
+        return true;
     }
     image.Resize(std::max<LONG>(image.width, width), CellSize);
+    return true;
+}
+
+// The colours of a cell; the fourth byte, which an icon drawn with an alpha
+// channel may leave behind, is not kept by the 24-bit strip file.
+std::vector<DWORD> CellColours(HDC source, int x, int y) {
+    clsDeviceContext cell;
+    cell.Create(ScreenSurface(), CellSize, CellSize);
+    ::BitBlt(cell.hDC, 0, 0, CellSize, CellSize, source, x, y, SRCCOPY);
+    std::vector<DWORD> bits = cell.GetBits();
+    for (DWORD& bit : bits)
+        bit &= 0x00FFFFFF;
+    return bits;
 }
 
 } // namespace
@@ -95,13 +109,19 @@ void DrawCell(const Strip& strip, int slot, HDC target, int x, int y) {
                        SRCCOPY);
 }
 
-void StoreCell(Strip& strip, int slot, HDC source, int x, int y, int slots) {
-    WidenTo(strip.Image, std::max(slots, slot + 1));
-    strip.Image.BitBlt(strip.Image.hDC, slot * CellSize, 0, CellSize, CellSize, source, x, y,
-                       SRCCOPY);
+// An icon that draws nothing leaves a cell of one colour, which counts as
+// never written and is taken again at the next draw: that must not rewrite
+// the strip each time.
+bool StoreCell(Strip& strip, int slot, HDC source, int x, int y, int slots) {
+    bool changed = WidenTo(strip.Image, std::max(slots, slot + 1)) || strip.Rebuilding ||
+                   CellColours(source, x, y) != CellColours(strip.Image.hDC, slot * CellSize, 0);
+    if (changed)
+        strip.Image.BitBlt(strip.Image.hDC, slot * CellSize, 0, CellSize, CellSize, source, x, y,
+                           SRCCOPY);
     if (strip.WrittenCells.size() <= static_cast<size_t>(slot))
         strip.WrittenCells.resize(static_cast<size_t>(slot) + 1, false);
     strip.WrittenCells[static_cast<size_t>(slot)] = true;
+    return changed;
 }
 
 void SaveStrip(int pageId, const clsDeviceContext& image) {

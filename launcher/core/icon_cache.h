@@ -33,8 +33,9 @@ Strip PrepareForDraw(int pageId, int slots, int existCheck);
 bool HasUsableCell(const Strip& strip, int slot);
 void DrawCell(const Strip& strip, int slot, HDC target, int x, int y);
 // Takes the 32 × 32 area at (x, y) of `source` into the slot's cell, widening
-// the strip to `slots` cells when it is narrower.
-void StoreCell(Strip& strip, int slot, HDC source, int x, int y, int slots);
+// the strip to `slots` cells when it is narrower. False when the strip is as
+// it was: the cell held that picture already, so there is nothing to save.
+bool StoreCell(Strip& strip, int slot, HDC source, int x, int y, int slots);
 // Saves at 24 bits per pixel; makes the Cache folder when it is missing.
 void SaveStrip(int pageId, const clsDeviceContext& image);
 

@@ -95,6 +95,23 @@ TEST_F(IconCacheFiles, ANarrowerStripIsWidenedKeepingItsCells) {
     EXPECT_FALSE(CellIsUniform(strip, 9, GetSysColor(COLOR_BTNFACE)));
 }
 
+// Whether a stored cell changed the strip, which tells a draw whether there is
+// anything to save: the same picture again changes nothing.
+TEST_F(IconCacheFiles, StoringACellTellsWhetherTheStripChanged) {
+    IconCache::UpdateCell(PageId, 0, Slots, SpotOf(0), Notepad(), icons, gu);
+    IconCache::Strip strip = IconCache::PrepareForDraw(PageId, Slots, 0);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    gu.FillRect(grid.hDC, 0, 0, 56, 56, face);
+    icons.GetIconFromCommand(grid.hDC, Notepad(), 12, 6, false);
+    EXPECT_FALSE(IconCache::StoreCell(strip, 0, grid.hDC, 12, 6, Slots)) << "the same icon";
+    gu.FillRect(grid.hDC, 0, 0, 56, 56, face);
+    EXPECT_TRUE(IconCache::StoreCell(strip, 0, grid.hDC, 12, 6, Slots))
+        << "an icon drawing nothing";
+    EXPECT_FALSE(IconCache::StoreCell(strip, 0, grid.hDC, 12, 6, Slots)) << "and again";
+    EXPECT_TRUE(IconCache::StoreCell(strip, 20, grid.hDC, 12, 6, Slots)) << "a wider strip";
+    EXPECT_TRUE(IconCache::HasUsableCell(strip, 20));
+}
+
 TEST_F(IconCacheFiles, AMissingCacheFolderIsMadeAgain) {
     fs::remove_all(IconCache::CacheFolder());
     IconCache::UpdateCell(PageId, 0, Slots, SpotOf(0), Notepad(), icons, gu);
