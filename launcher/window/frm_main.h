@@ -50,9 +50,19 @@ public:
 
     void menuVisibleClick();
 
+    // A slot of a page, taken when a command starts, so that what the
+    // command registers goes there whatever is shown when it ends.
+    struct SlotRef {
+        int PageId = 0;
+        int Slot = 0;
+    };
+    SlotRef SelectedSlotRef() const { return {CurrentPage, SelectedSlot}; }
+
     // Putting buttons into slots and taking them out (button_commands.cpp).
-    // AddShellData is false when the button store could not be written.
+    // AddShellData is false when the button store could not be written; the
+    // form without a slot registers into SelectedSlot of CurrentPage.
     bool AddShellData(const std::wstring& path);
+    bool AddShellData(SlotRef target, const std::wstring& path);
     void menuFileNewClick();
     void menuFolderNewClick();
     void menuStringNewClick();
@@ -253,7 +263,12 @@ private:
     void LoadPictures();
     void PrepareGridImage();
     void DrawSunkenFrame(const clsPictureBox& control);
+    IconCache::GridSpot SlotSpot(int slot) const;
     IconCache::GridSpot SelectedSlotSpot() const;
+    bool StoreInSlot(SlotRef target, const ShellData& record);
+    // Registers a path that a picker or a drop gave; an empty one is a cancel.
+    // A failure is reported.
+    void RegisterPath(SlotRef target, const std::wstring& path);
     // The button of SelectedSlot onto the clipboard; false when it is not there.
     bool CopySelectedButton();
     void ReportClipboardBusy(const wchar_t* whatFailed);

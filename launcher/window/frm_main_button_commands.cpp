@@ -56,17 +56,25 @@ void DescribeDrive(ShellData& record, const std::wstring& path) {
 
 } // namespace
 
-IconCache::GridSpot frmMain::SelectedSlotSpot() const {
-    int column = SelectedSlot % Settings.ButtonX;
-    int row = SelectedSlot / Settings.ButtonX;
+IconCache::GridSpot frmMain::SlotSpot(int slot) const {
+    int column = slot % Settings.ButtonX;
+    int row = slot / Settings.ButtonX;
     return {GridImage.hDC, column * CellSize + 12, row * CellSize + 6};
+}
+
+IconCache::GridSpot frmMain::SelectedSlotSpot() const {
+    return SlotSpot(SelectedSlot);
 }
 
 // A record that could not be saved is not there: the icon cache is left alone,
 // and the reload shows the slot as the file has it. The caller tells the user.
-bool frmMain::StoreInSelectedSlot(const ShellData& record) {
-    return WriteShellData(launcher_.ShellDataIni, ShellDataSection(CurrentPage, SelectedSlot),
+bool frmMain::StoreInSlot(SlotRef target, const ShellData& record) {
+    return WriteShellData(launcher_.ShellDataIni, ShellDataSection(target.PageId, target.Slot),
                           record);
+}
+
+bool frmMain::StoreInSelectedSlot(const ShellData& record) {
+    return StoreInSlot(SelectedSlotRef(), record);
 }
 
 void frmMain::ReportButtonSaveFailure() {
@@ -74,7 +82,12 @@ void frmMain::ReportButtonSaveFailure() {
 }
 
 bool frmMain::AddShellData(const std::wstring& path) {
-    if (path.empty() || SelectedSlot < 0 || SelectedSlot >= static_cast<int>(ShellDataList.size()))
+    return AddShellData(SelectedSlotRef(), path);
+}
+
+bool frmMain::AddShellData(SlotRef target, const std::wstring& path) {
+    const int slots = Settings.ButtonX * Settings.ButtonY;
+    if (path.empty() || target.Slot < 0 || target.Slot >= slots)
         return false;
     ShellData record = EmptyShellData;
     record.FileName = path;
@@ -90,25 +103,31 @@ bool frmMain::AddShellData(const std::wstring& path) {
     record.Parameter.clear();
     record.Verb = L"open";
     record.WindowSize = 1;
-    bool stored = StoreInSelectedSlot(record);
+    bool stored = StoreInSlot(target, record);
     if (stored)
-        IconCache::UpdateCell(CurrentPage, SelectedSlot, Settings.ButtonX * Settings.ButtonY,
-                              SelectedSlotSpot(), record.Icon, GetIcon, GU);
+        IconCache::UpdateCell(target.PageId, target.Slot, slots, SlotSpot(target.Slot), record.Icon,
+                              GetIcon, GU);
     LoadShellData();
     ShowPage();
     return stored;
 }
 
-void frmMain::menuFileNewClick() {
-    std::wstring path = fileDialog_.ShowOpenOne();
-    if (!path.empty() && !AddShellData(path))
+void frmMain::RegisterPath(SlotRef target, const std::wstring& path) {
+    if (!path.empty() && !AddShellData(target, path))
         ReportButtonSaveFailure();
 }
 
+// The pickers are modal to the main window, and what they return goes to the
+// slot whose menu opened them.
+void frmMain::menuFileNewClick() {
+    SlotRef target = SelectedSlotRef();
+    fileDialog_.Owner = Handle();
+    RegisterPath(target, fileDialog_.ShowOpenOne());
+}
+
 void frmMain::menuFolderNewClick() {
-    std::wstring path = mdlFolderSelectDialog::ShowFolderSelectDialog(Handle(), L"", L"", 0);
-    if (!path.empty() && !AddShellData(path))
-        ReportButtonSaveFailure();
+    SlotRef target = SelectedSlotRef();
+    RegisterPath(target, mdlFolderSelectDialog::ShowFolderSelectDialog(Handle(), L"", L"", 0));
 }
 
 void frmMain::menuStringNewClick() {
@@ -127,7 +146,9 @@ void frmMain::menuPropertyClick() {
     target.Slot = SelectedSlot;
     target.Slots = Settings.ButtonX * Settings.ButtonY;
     target.DirectEntry = directEntry_;
-    target.Register = [this](const std::wstring& path) { return AddShellData(path); };
+    target.Register = [this, slot = SelectedSlotRef()](const std::wstring& path) {
+        return AddShellData(slot, path);
+    };
     target.Unloaded = [this] {
         EnableWindow(Handle(), TRUE);
         LoadShellData();
@@ -201,6 +222,5 @@ void frmMain::DropFiles(POINT gridPoint, const std::wstring& firstPath) {
     if (column >= Settings.ButtonX || row >= Settings.ButtonY)
         return;
     SelectedSlot = column + Settings.ButtonX * row;
-    if (!AddShellData(firstPath))
-        ReportButtonSaveFailure();
+    RegisterPath(SelectedSlotRef(), firstPath);
 }

@@ -89,6 +89,42 @@ TEST_F(Registering, OpenFileDialogRegistersTheTypedPath) {
     ExpectStored(0, 13, Registered(L"chosen", chosen, folder.PathOf(L"pick")));
 }
 
+// The picker is modal to the main window: while it is open the grid takes no
+// click, and what is picked goes to the slot whose menu opened the picker, not
+// to one right-clicked meanwhile.
+TEST_F(Registering, OpenFileDialogKeepsTheSlotItWasOpenedFor) {
+    std::wstring chosen = MakeFile(L"pick\\kept.txt");
+    Button neighbour =
+        Registered(L"neighbour", MakeFile(L"pick\\neighbour.txt"), folder.PathOf(L"pick"));
+    StartWith(SectionText(0, 1, neighbour));
+
+    OpenButtonMenu(3, 2);
+    Choose('N');
+    HWND dialog = WaitForDialog();
+    ASSERT_NE(dialog, nullptr);
+    HWND main = launcher.MainWindow();
+    EXPECT_EQ(GetWindow(dialog, GW_OWNER), main);
+    EXPECT_FALSE(IsWindowEnabled(main));
+    // The picker out of the way, so that the click lands on the grid.
+    RECT bounds = grid::ScreenRect(main);
+    SetWindowPos(dialog, nullptr, 0, bounds.bottom + 8, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(
+        WaitUntil([&] { return GetAncestor(WindowFromPoint(CellCentre(1, 0)), GA_ROOT) == main; }));
+    ClickCell(1, 0, true);
+    if (WaitUntil([] { return OpenPopupMenuWindow() != nullptr; }, 2s)) {
+        ADD_FAILURE() << "the grid took a right-click while the picker was open";
+        CloseMenu();
+    }
+    SetForegroundWindow(dialog);
+    TypeText(chosen);
+    TypeKey(VK_RETURN);
+
+    ExpectStored(0, 13, Registered(L"kept", chosen, folder.PathOf(L"pick")));
+    EXPECT_EQ(StoredButton(0, 1), neighbour);
+    EXPECT_TRUE(IsWindowEnabled(main));
+}
+
 TEST_F(Registering, FolderDialogRegistersTheChosenFolder) {
     wchar_t desktop[MAX_PATH] = {};
     ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, 0, desktop), S_OK);
