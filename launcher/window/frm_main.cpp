@@ -413,6 +413,9 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case ExistenceAnswersMessage:
         TakeExistenceAnswers();
         return 0;
+    case DroppedFileMessage:
+        RegisterDroppedFiles();
+        return 0;
     case WM_TIMER:
         if (wParam == AfterFirstPaintTimer)
             AfterFirstPaint();

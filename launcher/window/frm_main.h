@@ -269,6 +269,7 @@ private:
     // Registers a path that a picker or a drop gave; an empty one is a cancel.
     // A failure is reported.
     void RegisterPath(SlotRef target, const std::wstring& path);
+    void ReportUnstorablePath(const std::wstring& path);
     // The button of SelectedSlot onto the clipboard; false when it is not there.
     bool CopySelectedButton();
     void ReportClipboardBusy(const wchar_t* whatFailed);
@@ -332,6 +333,13 @@ private:
     HWND pinTooltip_ = nullptr;
     HWND gridTooltip_ = nullptr;
     std::unique_ptr<clsGridDropTarget> dropTarget_; // registered after the first paint
+    struct DroppedFile {
+        SlotRef Target;
+        std::wstring Path;
+    };
+    std::deque<DroppedFile> droppedFiles_; // dropped, registered at DroppedFileMessage
+    static constexpr UINT DroppedFileMessage = WM_APP + 4;
+    void RegisterDroppedFiles();
     static constexpr UINT_PTR AfterFirstPaintTimer = 1;
     void AfterFirstPaint();
 

@@ -12,6 +12,8 @@
 #include "folder_select_dialog.h"
 #include "icon_cache.h"
 #include "save_failure.h"
+#include "storable_path.h"
+#include "unstorable_text.h"
 #include "version_text.h"
 
 #include <cwctype>
@@ -96,7 +98,9 @@ bool frmMain::AddShellData(SlotRef target, const std::wstring& path) {
         DescribeDrive(record, path);
     } else {
         record.FolderPath = launcher_.Path.GetPathName(path);
-        record.Name = launcher_.Path.GetJustFileName(path);
+        // A file stored by its short name is named after its long one, as
+        // far as the code page can show it (résumé.pdf gives resume).
+        record.Name = FromAnsi(ToAnsi(launcher_.Path.GetJustFileName(NamingPath(path))));
         record.ToolTip = record.Name;
     }
     record.Existence = true;
@@ -112,9 +116,23 @@ bool frmMain::AddShellData(SlotRef target, const std::wstring& path) {
     return stored;
 }
 
+// A path that the button store cannot hold as it is goes in by its short
+// name; without one it is refused rather than stored altered.
 void frmMain::RegisterPath(SlotRef target, const std::wstring& path) {
-    if (!path.empty() && !AddShellData(target, path))
+    if (path.empty())
+        return;
+    std::optional<std::wstring> storable = StorablePath(path);
+    if (!storable) {
+        ReportUnstorablePath(path);
+        return;
+    }
+    if (!AddShellData(target, *storable))
         ReportButtonSaveFailure();
+}
+
+void frmMain::ReportUnstorablePath(const std::wstring& path) {
+    MessageBoxW(Handle(), UnstorablePathMessage(path, CharactersOutsideAnsi(path)).c_str(),
+                UnstorablePathTitle, MB_OK | MB_ICONWARNING);
 }
 
 // The pickers are modal to the main window, and what they return goes to the
@@ -222,5 +240,16 @@ void frmMain::DropFiles(POINT gridPoint, const std::wstring& firstPath) {
     if (column >= Settings.ButtonX || row >= Settings.ButtonY)
         return;
     SelectedSlot = column + Settings.ButtonX * row;
-    RegisterPath(SelectedSlotRef(), firstPath);
+    // Registered once the drop has returned: the program the file came from
+    // waits for it, and must not wait for a box this may show.
+    droppedFiles_.push_back({SelectedSlotRef(), firstPath});
+    PostMessageW(Handle(), DroppedFileMessage, 0, 0);
+}
+
+void frmMain::RegisterDroppedFiles() {
+    while (!droppedFiles_.empty()) {
+        DroppedFile dropped = droppedFiles_.front();
+        droppedFiles_.pop_front();
+        RegisterPath(dropped.Target, dropped.Path);
+    }
 }
