@@ -280,9 +280,10 @@ void frmMain::HotkeyPushed() {
 }
 
 void frmMain::OnTrayCallback(UINT mouseMessage) {
-    // While the settings dialog or the version box is open, a click on the
-    // icon brings it forward, as a click on its disabled owner would.
-    if (HWND modal = OpenModalWindow()) {
+    // While a window of the launcher is open over the main window, a click on
+    // the icon brings it forward, as a click on its disabled owner would: the
+    // launcher neither hides nor quits from under what is typed there.
+    if (HWND modal = WindowOverLauncher()) {
         if (mouseMessage == WM_LBUTTONDOWN || mouseMessage == WM_RBUTTONDOWN)
             SetForegroundWindow(modal);
         return;

@@ -236,6 +236,9 @@ private:
 
     // The settings dialog or version box that is open now, the one on top.
     HWND OpenModalWindow() const;
+    // The window of the launcher open over the main window that takes the
+    // user's input now (a dialog, a picker, a message box), or null.
+    HWND WindowOverLauncher() const;
     // What the settings dialog works on: a copy of the settings, the hot key's
     // registration, the save (frm_main_dialogs.cpp).
     SettingsDialogInput SettingsDialogInputs();
