@@ -1,6 +1,7 @@
 #include "frm_main.h"
 
 #include "ini_file_manager.h"
+#include "instance_lock.h"
 #include "program_folder.h"
 #include "update_resources.h"
 
@@ -16,6 +17,7 @@ constexpr int ClientWidth = 282;
 constexpr int ClientHeight = 148;
 constexpr int BarWidth = 273;
 constexpr int BarHeight = 17;
+constexpr DWORD LauncherEndTimeout = 30 * 1000;
 
 } // namespace
 
@@ -157,6 +159,10 @@ void frmMain::StartTheProgram(bool withParameters) {
         InstallFolder.empty() ? path_.GetPathNameEx(updaterFolder_) : InstallFolder;
     std::wstring program = folder + L"\\" + StartProgram;
     std::wstring workingFolder = path_.GetPathNameEx(program);
+    // The launcher that started the update may still be saving and ending; a
+    // new one started meanwhile would find it and hand over to it. Should it
+    // not end, the program is started all the same.
+    WaitForLauncherToEnd(workingFolder, LauncherEndTimeout);
     // The result is deliberately not looked at: the updater ends either way.
     ShellExecuteW(Handle(), L"open", program.c_str(),
                   withParameters ? StartParameters.c_str() : L"", workingFolder.c_str(),

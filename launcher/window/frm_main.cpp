@@ -3,12 +3,12 @@
 #include "hotkey_combinations.h"
 #include "resource_ids.h"
 #include "save_failure.h"
+#include "show_request.h"
 #include "ui_thread_ole.h"
 #include "work_area.h"
 
 namespace {
 const wchar_t* const MainCaption = L"コバチ  Kobachi";
-const wchar_t* const MainClassName = L"KobachiMain";
 
 HICON ProgramIcon(int size) {
     return static_cast<HICON>(LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(IDI_PROGRAM),
@@ -86,7 +86,7 @@ void frmMain::Load(bool show) {
 
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
     // Owned by the hidden holder, so the window gets no taskbar button.
-    CreateBound(MainClassName, 0, style, MainCaption, CW_USEDEFAULT, CW_USEDEFAULT,
+    CreateBound(WindowClassName, 0, style, MainCaption, CW_USEDEFAULT, CW_USEDEFAULT,
                 GridWidth() + 11, GridHeight() + 60, PopUpMenu.Handle(), nullptr, ProgramIcon(32));
     existence_ = std::make_unique<clsExistenceCheck>(Handle(), ExistenceAnswersMessage);
     CreateDrawingResources();
@@ -270,6 +270,22 @@ bool frmMain::SaveSettings() {
     return launcher_.SaveSettings(Handle());
 }
 
+void frmMain::AnswerShowRequests(UINT message) {
+    showRequestMessage_ = message;
+}
+
+// Another start of the launcher from this folder: the window the user would
+// work in comes forward, and that start ends.
+LRESULT frmMain::AnswerShowRequest() {
+    if (unloading_)
+        return ShowRequest::Ending;
+    if (HWND over = WindowOverLauncher())
+        SetForegroundWindow(over);
+    else
+        menuVisibleClick();
+    return ShowRequest::Shown;
+}
+
 void frmMain::menuEndClick() {
     Unload(UnloadReason::Program);
 }
@@ -426,6 +442,8 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             TaskTray.Restore();
             return 0;
         }
+        if (message == showRequestMessage_ && message != 0)
+            return AnswerShowRequest();
         return Default(message, wParam, lParam);
     }
 }

@@ -44,6 +44,12 @@ class frmMain : public WindowBase, private PictureBoxEvents {
 public:
     explicit frmMain(clsLauncher& launcher);
 
+    static constexpr const wchar_t* WindowClassName = L"KobachiMain";
+
+    // The message by which another start from this folder asks this launcher
+    // to show itself (ShowRequest); set before Load.
+    void AnswerShowRequests(UINT message);
+
     // Creates the window and runs its load steps; shows it when asked.
     void Load(bool show);
     int RunMessageLoop();
@@ -311,6 +317,8 @@ private:
 
     bool unloading_ = false;
     UINT taskbarCreatedMessage_ = 0;
+    UINT showRequestMessage_ = 0;
+    LRESULT AnswerShowRequest();
     bool ResizeEnabled = false;
 
     frmProperty PropertyForm; // loaded while a button is edited or typed in

@@ -4,6 +4,7 @@
 #include "fixtures.h"
 #include "launcher.h"
 #include "update_fixtures.h"
+#include "updater_process.h"
 
 #include "kobachi_version.h"
 
@@ -166,4 +167,37 @@ TEST_F(CheckUpdate, YesStartsTheUpdaterOnlineAndQuitsWithTheSettingsSaved) {
     EXPECT_NE(folder.IniValue(L"Kobachi.ini", L"Kobachi", L"CopyRight"), L"x");
     EXPECT_EQ(folder.IniValue(L"Kobachi.ini", L"Settings", L"UseHotkey"), L"0")
         << "the normal shut-down saved the settings";
+}
+
+// The updater starts the launcher again at its end. Were the launcher that
+// started the update still ending then, the new one would find it and hand
+// over to it, and no launcher would be left: the updater waits for it to end.
+TEST(UpdaterRestart, StartsTheLauncherOnceTheRunningOneHasEnded) {
+    InstallFolder folder;
+    folder.WriteText(L"Kobachi.ini", SavedSettings());
+    folder.AddBuiltFile(L"update.exe", L"update\\update.exe");
+    folder.AddBuiltFile(L"irf.dll", L"update\\irf.dll");
+    folder.AddBuiltFile(L"UnLHA32.dll", L"update\\UnLHA32.dll");
+    WriteUpdateDescription(folder, L"ABC", L"http://127.0.0.1:9/none.txt", L"Kobachi.exe",
+                           L"コバチ");
+    folder.WriteText(L"update\\marker.txt", L"new");
+    folder.WriteBytes(L"update\\update.uds", "UPDATE marker.txt\r\n");
+    Launcher running(folder);
+    running.StartAndDismissGreeting();
+
+    UpdaterProcess updater(folder, L"/update");
+    ASSERT_TRUE(WaitUntil([&] { return folder.Exists(L"marker.txt"); })) << "the script ran";
+    EXPECT_FALSE(updater.WaitForExit(3s)) << "the updater waits while the launcher runs";
+    ASSERT_TRUE(running.QuitThroughTrayMenu());
+    EXPECT_TRUE(updater.WaitForExit(20s));
+
+    std::vector<HWND> started;
+    EXPECT_TRUE(WaitUntil([&] { return (started = LauncherWindowsIn(folder)).size() == 1; }))
+        << "the launcher the updater started runs";
+    for (HWND window : started) {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+        SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return LauncherWindowsIn(folder).empty(); }));
 }
