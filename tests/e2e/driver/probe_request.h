@@ -17,4 +17,10 @@ namespace e2e {
 std::wstring AskProbe(HWND programWindow, const char* hookName, const wchar_t* messageName,
                       WPARAM argument);
 
+// The two halves of AskProbe, for a hook that stays set between questions:
+// the probe's hook `hookName` set on the thread of `programWindow` (null when
+// it cannot be), and a question sent to the hook already set there.
+HHOOK SetProbeHook(HWND programWindow, const char* hookName);
+std::wstring SendToProbe(HWND programWindow, const wchar_t* messageName, WPARAM argument);
+
 } // namespace e2e
