@@ -290,8 +290,15 @@ void frmMain::menuEndClick() {
     Unload(UnloadReason::Program);
 }
 
+// While a window of the launcher is open over the main window (a box, a
+// dialog), the hot key brings it forward instead of toggling the launcher from
+// under it, as the tray icon does.
 void frmMain::HotkeyPushed() {
-    if (Settings.UseHotkey == 1)
+    if (Settings.UseHotkey != 1)
+        return;
+    if (HWND over = WindowOverLauncher())
+        SetForegroundWindow(over);
+    else
         ToggleShown();
 }
 
