@@ -69,6 +69,7 @@ TEST_F(SingleInstance, AStartWhileTheRunningOneEndsWaitsForItAndRuns) {
     std::optional<MessageBoxInfo> box = first.WaitForMessageBox();
     ASSERT_TRUE(box);
     EXPECT_EQ(box->title, L"Kobachi - 保存できませんでした");
+    EXPECT_EQ(IconKindOf(*box), BoxIcon::Warning);
 
     Launcher second(folder);
     second.Start(false);

@@ -271,7 +271,7 @@ TEST_F(PropertyDialog, AMissingWorkingFolderIsOfferedForCorrection) {
         MessageBoxInfo box = WaitForBox(L"警告");
         ASSERT_NE(box.window, nullptr);
         EXPECT_EQ(box.text, warning);
-        EXPECT_TRUE(box.hasIcon);
+        EXPECT_EQ(IconKindOf(box), BoxIcon::Warning);
         EXPECT_EQ(box.buttons, (std::vector<int>{IDABORT, IDRETRY, IDIGNORE}));
         EXPECT_EQ(Stored(0, slot, L"FolderPath"), missing) << "written before the question";
         AnswerMessageBox(box, c.button);
@@ -369,7 +369,7 @@ TEST_F(PropertyDialog, AStoreThatCannotBeWrittenIsReportedAndNothingTypedIsLost)
     EXPECT_NE(box.text.find(L"ボタンの設定を保存できませんでした。"), std::wstring::npos)
         << ToAnsiBytes(box.text);
     EXPECT_NE(box.text.find(folder.PathOf(L"ShellData.ini")), std::wstring::npos);
-    EXPECT_TRUE(box.hasIcon);
+    EXPECT_EQ(IconKindOf(box), BoxIcon::Warning);
     AnswerMessageBox(box, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return !launcher.HasMessageBox(); }));
     EXPECT_TRUE(IsWindowVisible(dialog.window)) << "the dialog stays with what was typed";
@@ -404,6 +404,7 @@ TEST_F(PropertyDialog, TypedTextsTheStoreCannotHoldAreNamedBeforeAnythingIsSaved
                         L"名前： é\r\n説明： 한 글 설 명\r\n\r\n"
                         L"別の文字に直してから、もう一度 OK を押してください。");
     EXPECT_EQ(box.buttons, std::vector<int>{IDOK});
+    EXPECT_EQ(IconKindOf(box), BoxIcon::Warning);
     AnswerMessageBox(box, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return !launcher.HasMessageBox(); }));
     EXPECT_TRUE(IsWindowVisible(dialog.window)) << "the dialog stays open";

@@ -184,3 +184,54 @@ TEST_F(TitleStrip, UnpinningLetsAnotherWindowComeAbove) {
         ASSERT_TRUE(session.Program().QuitThroughTrayMenu());
     }
 }
+
+// The pin's tooltip, and the grid's: the description of the button under the
+// pointer, none over a button without one.
+TEST_F(TitleStrip, ThePinAndTheGridShowTheirTooltips) {
+    Session session(folder, SavedSettings(),
+                    L"[00_00]\nName=メモ帳\nFileName=C:\\windows\\notepad.exe\nToolTip=メモを書く\n"
+                    L"Existence=True\n[00_01]\nName=無言\nFileName=C:\\windows\\notepad.exe\n"
+                    L"ToolTip=\nExistence=True\n");
+    const DWORD process = session.Program().ProcessId();
+    const grid::MainParts& parts = session.Parts();
+    EXPECT_EQ(TooltipShownAt(process, Session::Centre(parts.pin), std::wstring(L"常に前に表示")),
+              L"常に前に表示");
+    EXPECT_EQ(TooltipShownAt(process, Session::At(parts.grid, 28, 28), std::wstring(L"メモを書く")),
+              L"メモを書く");
+    EXPECT_EQ(TooltipShownAt(process, Session::At(parts.grid, 56 + 28, 28), std::nullopt),
+              L"<none>");
+    ASSERT_TRUE(session.Program().QuitThroughTrayMenu());
+}
+
+// The settings button (設定) opens the dialog on a release over itself only:
+// pressed and released outside, it is drawn raised again and opens nothing;
+// pressed and released on it, the dialog opens.
+TEST_F(TitleStrip, TheSettingsButtonReleasedOutsideItselfOpensNothing) {
+    Session session(folder, SavedSettings());
+    HWND button = session.Parts().settings;
+    auto settledButton = [&] {
+        session.ShownPosition();
+        return Capture(button);
+    };
+    ScreenCapture raised = settledButton();
+
+    MoveMouseAndWait(Session::Centre(button));
+    PressMouse(true);
+    EXPECT_TRUE(WaitUntil([&] { return !SamePixels(Capture(button), raised); })) << "pressed";
+    MoveMouseAndWait(session.Background());
+    PressMouse(false);
+    EXPECT_TRUE(SamePixels(settledButton(), raised)) << "raised again";
+    EXPECT_TRUE(TopLevelWindows(session.Program().ProcessId(), SettingIds::ClassName).empty())
+        << "no settings dialog";
+
+    Click(Session::Centre(button));
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        auto windows = TopLevelWindows(session.Program().ProcessId(), SettingIds::ClassName);
+        dialog = windows.empty() ? nullptr : windows.front();
+        return dialog && IsWindowVisible(dialog);
+    })) << "a click on it opens the dialog";
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+    ASSERT_TRUE(session.Program().QuitThroughTrayMenu());
+}

@@ -59,6 +59,7 @@ struct AnswerCase {
     std::wstring serverText;
     const std::wstring* text;
     const wchar_t* title;
+    BoxIcon icon;
     std::vector<int> buttons;
 };
 
@@ -76,7 +77,7 @@ TEST_P(CheckUpdateAnswer, ShowsWhatTheServerSaid) {
     MessageBoxInfo box = CheckFromTrayMenu();
     EXPECT_EQ(box.text, *c.text);
     EXPECT_EQ(box.title, c.title);
-    EXPECT_TRUE(box.hasIcon);
+    EXPECT_EQ(IconKindOf(box), c.icon);
     EXPECT_EQ(box.buttons, c.buttons);
     AnswerMessageBox(box, c.buttons.back());
     EXPECT_EQ(server.RequestCount("/info.txt"), 1);
@@ -87,35 +88,55 @@ TEST_P(CheckUpdateAnswer, ShowsWhatTheServerSaid) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, CheckUpdateAnswer,
     ::testing::Values(
-        AnswerCase{"Newer", L"ABC#VER=1.21##", &OfferText, L"アプデート", {IDYES, IDNO}},
+        AnswerCase{"Newer",
+                   L"ABC#VER=1.21##",
+                   &OfferText,
+                   L"アプデート",
+                   BoxIcon::Question,
+                   {IDYES, IDNO}},
+        AnswerCase{"Equal",
+                   L"ABC#VER=" + RunningVersion() + L"##",
+                   &LatestText,
+                   L"アプデート",
+                   BoxIcon::Information,
+                   {IDOK}},
+        AnswerCase{"OlderInLowerCase",
+                   L"ABC#ver=0.19##",
+                   &OfferText,
+                   L"アプデート",
+                   BoxIcon::Question,
+                   {IDYES, IDNO}},
         AnswerCase{
-            "Equal", L"ABC#VER=" + RunningVersion() + L"##", &LatestText, L"アプデート", {IDOK}},
-        AnswerCase{"OlderInLowerCase", L"ABC#ver=0.19##", &OfferText, L"アプデート", {IDYES, IDNO}},
-        AnswerCase{"OtherId", L"XYZ#VER=1.21##", &SiteText, L"アプデートエラー", {IDOK}},
+            "OtherId", L"XYZ#VER=1.21##", &SiteText, L"アプデートエラー", BoxIcon::Error, {IDOK}},
         AnswerCase{"LaterVersionFieldWins",
                    L"ABC#VER=1.21#VER=" + RunningVersion() + L"##",
                    &LatestText,
                    L"アプデート",
+                   BoxIcon::Information,
                    {IDOK}},
         AnswerCase{"WithoutTheClosingEmptyFieldIsUnreadable",
                    L"ABC#VER=1.21#SRC=http://127.0.0.1/a.lzh#CRC=1",
                    &SiteText,
                    L"アプデートエラー",
+                   BoxIcon::Error,
                    {IDOK}},
         AnswerCase{"VersionLongerThan32CharactersIsUnreadable",
                    L"ABC#VER=1." + std::wstring(31, L'1') + L"##",
                    &SiteText,
                    L"アプデートエラー",
+                   BoxIcon::Error,
                    {IDOK}},
         AnswerCase{"NoVersionFieldOffersNothing",
                    L"ABC#SRC=http://127.0.0.1/a.lzh##",
                    &LatestText,
                    L"アプデート",
+                   BoxIcon::Information,
                    {IDOK}},
         AnswerCase{"FieldsAfterTheEmptyOneAreNotRead",
                    L"ABC#VER=" + RunningVersion() + L"##VER=1.21##",
                    &LatestText,
                    L"アプデート",
+                   BoxIcon::Information,
                    {IDOK}}),
     [](const auto& param) { return std::string(param.param.name); });
 
@@ -125,7 +146,7 @@ TEST_F(CheckUpdate, UnreachableServerShowsTheLaunchersFailureText) {
     MessageBoxInfo box = CheckFromTrayMenu();
     EXPECT_EQ(box.text, ConnectText);
     EXPECT_EQ(box.title, L"アプデートエラー");
-    EXPECT_TRUE(box.hasIcon);
+    EXPECT_EQ(IconKindOf(box), BoxIcon::Error);
     EXPECT_EQ(box.buttons, std::vector<int>{IDOK});
     AnswerMessageBox(box, IDOK);
     EXPECT_TRUE(launcher.QuitThroughTrayMenu());

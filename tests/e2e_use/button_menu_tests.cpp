@@ -207,7 +207,7 @@ TEST_F(ButtonMenu, CommandsThatCannotReachTheClipboardSaySoAndChangeNothing) {
         EXPECT_EQ(box->title, L"Kobachi - クリップボードを開けません");
         EXPECT_EQ(box->text, c.text);
         EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
-        EXPECT_TRUE(box->hasIcon);
+        EXPECT_EQ(IconKindOf(*box), BoxIcon::Warning);
         AnswerMessageBox(*box, IDOK);
         ASSERT_TRUE(WaitUntil([&] { return !launcher.HasMessageBox(); }));
         EXPECT_EQ(StoredButton(0, 4), other()) << "the button stays";

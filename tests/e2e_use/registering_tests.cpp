@@ -207,6 +207,7 @@ TEST_F(Registering, APathWithoutAStorableFormIsRefused) {
     std::optional<MessageBoxInfo> box = launcher.WaitForMessageBox();
     ASSERT_TRUE(box);
     EXPECT_EQ(box->title, L"Kobachi - 登録できません");
+    EXPECT_EQ(IconKindOf(*box), BoxIcon::Warning);
     EXPECT_EQ(box->text, L"\"" + gone +
                              L"\" はボタンに登録できません。\r\n"
                              L"名前に設定ファイルに保存できない文字 (é 한) があり、短い名前 (8.3 "

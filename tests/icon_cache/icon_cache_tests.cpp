@@ -151,7 +151,7 @@ TEST_F(RebuildCommand, AsksFirstAndKeepsEverythingOnNo) {
     EXPECT_EQ(question.text, L"アイコンキャッシュを再構築します。\r\n"
                              L"アイコンの表示がおかしいときに行ってください。\r\n\r\n"
                              L"再構築を行いますか？");
-    EXPECT_TRUE(question.hasIcon);
+    EXPECT_EQ(IconKindOf(question), BoxIcon::Question);
     std::sort(question.buttons.begin(), question.buttons.end());
     EXPECT_EQ(question.buttons, (std::vector<int>{IDYES, IDNO}));
     AnswerMessageBox(question, IDNO);
@@ -169,7 +169,7 @@ TEST_F(RebuildCommand, YesEmptiesTheFolderAndSaysSo) {
     EXPECT_EQ(done.title, L"アイコンの再構築");
     EXPECT_EQ(done.text, L"アイコンキャッシュを再構築しました。");
     EXPECT_EQ(done.buttons, std::vector<int>{IDOK});
-    EXPECT_FALSE(done.hasIcon);
+    EXPECT_EQ(IconKindOf(done), BoxIcon::None);
     AnswerMessageBox(done, IDOK);
     running.get();
     EXPECT_TRUE(fs::exists(IconCache::CacheFolder()));
