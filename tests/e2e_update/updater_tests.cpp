@@ -134,16 +134,19 @@ TEST_F(Updater, LowerCaseCrcMatches) {
 // moment are read back through the probe afterwards.
 TEST_F(Updater, TheStatusLineTellsEachStepInTurn) {
     ServeUpdate(MakeLzhArchive({{"update.uds", Script({L"UPDATE a.txt"})}, {"a.txt", "a"}}));
-    UpdaterProcess updater(folder, L"/online");
+    UpdaterProcess updater(folder, L"/online", true);
+    GivenTexts given(updater.MainThreadId());
+    updater.Resume();
+    ASSERT_TRUE(given.IsRecording());
     HWND window = updater.MainWindow();
     ASSERT_TRUE(window);
-    GivenTexts given(window); // before the first step, which waits two seconds
-    ASSERT_TRUE(given.IsRecording());
     HWND status = nullptr;
-    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (CaptionOf(child) == L"アップデートを開始します。")
-            status = child;
-    ASSERT_NE(status, nullptr) << "the first status line";
+    ASSERT_TRUE(WaitUntil([&] {
+        for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            if (CaptionOf(child) == L"アップデートを開始します。")
+                status = child;
+        return status != nullptr;
+    })) << "the first status line";
 
     MessageBoxInfo done = ExpectBox(updater, L"アップデートが完了しました。",
                                     L"オンラインアップデート", BoxIcon::None, {IDOK});

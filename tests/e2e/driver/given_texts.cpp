@@ -5,8 +5,7 @@
 
 namespace e2e {
 
-GivenTexts::GivenTexts(HWND programWindow)
-    : programWindow_(programWindow), hook_(SetProbeHook(programWindow, KOBACHI_PROBE_TEXTS_HOOK)) {}
+GivenTexts::GivenTexts(DWORD thread) : hook_(SetProbeHook(thread, KOBACHI_PROBE_TEXTS_HOOK)) {}
 
 GivenTexts::~GivenTexts() {
     if (hook_)
@@ -17,7 +16,7 @@ std::vector<std::wstring> GivenTexts::Of(HWND window) const {
     wchar_t handle[20];
     wsprintfW(handle, L"%lx", static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(window)));
     const std::wstring prefix = std::wstring(handle) + L'\t';
-    const std::wstring report = SendToProbe(programWindow_, KOBACHI_PROBE_TEXTS, 0);
+    const std::wstring report = SendToProbe(window, KOBACHI_PROBE_TEXTS, 0);
     std::vector<std::wstring> texts;
     for (size_t start = 0, end; (end = report.find(L'\n', start)) != std::wstring::npos;
          start = end + 1) {

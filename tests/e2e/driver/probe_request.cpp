@@ -13,6 +13,10 @@ HOOKPROC ProbeHook(const char* hookName) {
 }
 
 HHOOK SetProbeHook(HWND programWindow, const char* hookName) {
+    return SetProbeHook(GetWindowThreadProcessId(programWindow, nullptr), hookName);
+}
+
+HHOOK SetProbeHook(DWORD thread, const char* hookName) {
     HOOKPROC hookProc = ProbeHook(hookName);
     if (!hookProc)
         return nullptr;
@@ -20,7 +24,6 @@ HHOOK SetProbeHook(HWND programWindow, const char* hookName) {
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
                            GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                        reinterpret_cast<LPCWSTR>(reinterpret_cast<void*>(hookProc)), &probe);
-    DWORD thread = GetWindowThreadProcessId(programWindow, nullptr);
     return SetWindowsHookExW(WH_CALLWNDPROC, hookProc, probe, thread);
 }
 

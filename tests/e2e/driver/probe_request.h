@@ -21,6 +21,7 @@ std::wstring AskProbe(HWND programWindow, const char* hookName, const wchar_t* m
 // the probe's hook `hookName` set on the thread of `programWindow` (null when
 // it cannot be), and a question sent to the hook already set there.
 HHOOK SetProbeHook(HWND programWindow, const char* hookName);
+HHOOK SetProbeHook(DWORD thread, const char* hookName);
 std::wstring SendToProbe(HWND programWindow, const wchar_t* messageName, WPARAM argument);
 
 } // namespace e2e
