@@ -405,6 +405,7 @@ TEST_F(PropertyDialog, TypedTextsTheStoreCannotHoldAreNamedBeforeAnythingIsSaved
                         L"別の文字に直してから、もう一度 OK を押してください。");
     EXPECT_EQ(box.buttons, std::vector<int>{IDOK});
     EXPECT_EQ(IconKindOf(box), BoxIcon::Warning);
+    SaveWindowShot(box.window, L"unstorable-texts");
     AnswerMessageBox(box, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return !launcher.HasMessageBox(); }));
     EXPECT_TRUE(IsWindowVisible(dialog.window)) << "the dialog stays open";

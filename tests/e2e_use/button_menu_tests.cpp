@@ -2,6 +2,7 @@
 // commands as the store and the clipboard see them.
 
 #include "use_fixture.h"
+#include "window_shot.h"
 
 #include <cstring>
 
@@ -208,6 +209,8 @@ TEST_F(ButtonMenu, CommandsThatCannotReachTheClipboardSaySoAndChangeNothing) {
         EXPECT_EQ(box->text, c.text);
         EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
         EXPECT_EQ(IconKindOf(*box), BoxIcon::Warning);
+        if (c.letter == 'T')
+            SaveWindowShot(box->window, L"cut-clipboard-busy");
         AnswerMessageBox(*box, IDOK);
         ASSERT_TRUE(WaitUntil([&] { return !launcher.HasMessageBox(); }));
         EXPECT_EQ(StoredButton(0, 4), other()) << "the button stays";

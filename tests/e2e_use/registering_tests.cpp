@@ -5,6 +5,7 @@
 #include "drag_drop.h"
 #include "text_input.h"
 #include "use_fixture.h"
+#include "window_shot.h"
 
 #include <shlobj.h>
 #include <commctrl.h>
@@ -208,6 +209,7 @@ TEST_F(Registering, APathWithoutAStorableFormIsRefused) {
     ASSERT_TRUE(box);
     EXPECT_EQ(box->title, L"Kobachi - 登録できません");
     EXPECT_EQ(IconKindOf(*box), BoxIcon::Warning);
+    SaveWindowShot(box->window, L"unstorable-path");
     EXPECT_EQ(box->text, L"\"" + gone +
                              L"\" はボタンに登録できません。\r\n"
                              L"名前に設定ファイルに保存できない文字 (é 한) があり、短い名前 (8.3 "
