@@ -53,13 +53,15 @@ TEST_F(TitleStrip, TheArrowsWrapAndActOnlyOnAReleaseOverThePressedHalf) {
     Click(right);
     EXPECT_EQ(session.ShownPosition(), 1);
 
-    ScreenCapture raised = Capture(arrows);
+    // Drawn as they are now once the page menu that told the page has gone.
+    ScreenCapture raised = StableCapture(grid::ScreenRect(arrows));
     MoveMouseAndWait(left);
     PressMouse(true);
     MoveMouseAndWait(right);
     PressMouse(false);
+    EXPECT_TRUE(WaitUntil([&] { return SamePixels(Capture(arrows), raised); }))
+        << "both arrows are drawn raised again";
     EXPECT_EQ(session.ShownPosition(), 1) << "pressed left, released over right";
-    EXPECT_TRUE(SamePixels(Capture(arrows), raised)) << "both arrows are drawn raised again";
 }
 
 TEST_F(TitleStrip, ShortcutCharactersJumpToTheLastMatchAfterThePageShown) {
@@ -115,7 +117,7 @@ TEST_F(TitleStrip, ThePinTogglesTheTopmostStateOnAReleaseOverItself) {
     auto settledPin = [&] {
         MoveMouseAndWait(session.Background());
         session.ShownPosition();
-        return Capture(pin);
+        return StableCapture(grid::ScreenRect(pin));
     };
     ScreenCapture unpinned = settledPin();
     ASSERT_FALSE(IsTopmost(main));
