@@ -284,7 +284,14 @@ bool clsIniFileManager::End() const {
     }
     if (!state.dirty)
         return true;
+    if (beforeSave_)
+        beforeSave_();
     return state.Save(strIniFileName, TemporaryFileName(), BackupFileName());
+}
+
+void clsIniFileManager::ReadAgain() const {
+    if (state_->depth == 0)
+        state_->loaded = false;
 }
 
 template <typename Edit> int clsIniFileManager::Change(Edit edit) const {

@@ -11,8 +11,10 @@
 #include "drive_root.h"
 #include "folder_select_dialog.h"
 #include "icon_cache.h"
+#include "icon_text.h"
 #include "save_failure.h"
 #include "storable_path.h"
+#include "target_path_rules.h"
 #include "unstorable_text.h"
 #include "version_text.h"
 
@@ -83,6 +85,10 @@ void frmMain::ReportButtonSaveFailure() {
     ReportSaveFailure(Handle(), launcher_.ShellDataIni, L"ボタンの変更");
 }
 
+// A path typed in one of the stored forms (".\x", "%NAME%\x", "\x") is
+// kept in that form, its working folder too; a dropped or picked path on the
+// launcher's drive is stored without the drive letter when the launcher
+// registers portably.
 bool frmMain::AddShellData(const std::wstring& path) {
     return AddShellData(SelectedSlotRef(), path);
 }
@@ -91,17 +97,27 @@ bool frmMain::AddShellData(SlotRef target, const std::wstring& path) {
     const int slots = Settings.ButtonX * Settings.ButtonY;
     if (path.empty() || target.Slot < 0 || target.Slot >= slots)
         return false;
+    const clsTargetPaths& targets = launcher_.Targets;
     ShellData record = EmptyShellData;
     record.FileName = path;
-    record.Icon = path + L",0";
+    record.Icon = MakeIconText(path, 0);
     if (IsDrivePath(path)) {
         DescribeDrive(record, path);
     } else {
-        record.FolderPath = launcher_.Path.GetPathName(path);
+        std::wstring resolved = targets.Resolve(path);
+        bool typedForm = resolved != path;
+        std::wstring typedFolder = typedForm ? StoredFolderPart(path) : std::wstring();
+        record.FolderPath =
+            typedFolder.empty() ? launcher_.Path.GetPathName(resolved) : typedFolder;
         // A file stored by its short name is named after its long one, as
         // far as the code page can show it (résumé.pdf gives resume).
-        record.Name = FromAnsi(ToAnsi(launcher_.Path.GetJustFileName(NamingPath(path))));
+        record.Name = FromAnsi(ToAnsi(launcher_.Path.GetJustFileName(NamingPath(resolved))));
         record.ToolTip = record.Name;
+        if (Settings.UsePortablePath == 1 && !typedForm) {
+            record.FileName = targets.PortableForm(path);
+            record.FolderPath = targets.PortableForm(record.FolderPath);
+            record.Icon = MakeIconText(record.FileName, 0);
+        }
     }
     record.Existence = true;
     record.Parameter.clear();
@@ -109,11 +125,17 @@ bool frmMain::AddShellData(SlotRef target, const std::wstring& path) {
     record.WindowSize = 1;
     bool stored = StoreInSlot(target, record);
     if (stored)
-        IconCache::UpdateCell(target.PageId, target.Slot, slots, SlotSpot(target.Slot), record.Icon,
-                              GetIcon, GU);
+        IconCache::UpdateCell(target.PageId, target.Slot, slots, SlotSpot(target.Slot),
+                              launcher_.Targets.ResolveIconText(record.Icon), GetIcon, GU);
     LoadShellData();
     ShowPage();
     return stored;
+}
+
+void frmMain::UpdateSelectedCell(const ShellData& record) {
+    IconCache::UpdateCell(CurrentPage, SelectedSlot, Settings.ButtonX * Settings.ButtonY,
+                          SelectedSlotSpot(), launcher_.Targets.ResolveIconText(record.Icon),
+                          GetIcon, GU);
 }
 
 // A path that the button store cannot hold as it is goes in by its short
@@ -159,6 +181,8 @@ void frmMain::menuPropertyClick() {
     target.Owner = Handle();
     target.Store = &launcher_.ShellDataIni;
     target.Path = &launcher_.Path;
+    target.Targets = &launcher_.Targets;
+    target.PortablePaths = Settings.UsePortablePath == 1;
     target.Menus = &PopUpMenu;
     target.PageId = CurrentPage;
     target.Slot = SelectedSlot;
@@ -214,8 +238,7 @@ void frmMain::menuPasteClick() {
         return; // the clipboard changed since the menu was opened
     ShellData record = ParseButtonClipboardText(*text);
     if (StoreInSelectedSlot(record))
-        IconCache::UpdateCell(CurrentPage, SelectedSlot, Settings.ButtonX * Settings.ButtonY,
-                              SelectedSlotSpot(), record.Icon, GetIcon, GU);
+        UpdateSelectedCell(record);
     else
         ReportButtonSaveFailure();
     LoadShellData();

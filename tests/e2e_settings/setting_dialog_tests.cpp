@@ -36,7 +36,8 @@ TEST_F(SettingDialog, OpensOverTheWindowWithTheStoredSettings) {
     StartWith(
         L"Left=300\nTop=300\nAlwaysOnTop=1\nHideRun=0\nUsePageShortcut=1\nPositionMemorized=1\n"
         L"AdjustWindow=1\nAdjustX=7\nAdjustY=-3\nExistCeck=0\nUseHotkey=1\n"
-        L"HotkeyModifiers=9\nHotkeyKey=16\nWait=2.5\nUL=1\nDR=1\nStartUpName=Tools\n");
+        L"HotkeyModifiers=9\nHotkeyKey=16\nWait=2.5\nUL=1\nDR=1\nStartUpName=Tools\n"
+        L"UsePortablePath=1\n");
     ProgramWindow dialog = OpenSettingsWithF1();
     ASSERT_TRUE(dialog.IsOpen());
 
@@ -62,13 +63,13 @@ TEST_F(SettingDialog, OpensOverTheWindowWithTheStoredSettings) {
         bool checked;
         bool enabled;
     };
-    for (const Check& c :
-         {Check{chkAlwaysOnTop, true, true}, Check{chkHideRun, false, true},
-          Check{chkShortcut, true, true}, Check{chkPositionMemorized, true, true},
-          Check{chkAdjust, true, true}, Check{chkExistCeck, false, true},
-          Check{chkHotKey, true, true}, Check{chkMouse, false, false},
-          Check{Check1_0, false, false}, Check{Check1_1, true, false}, Check{Check1_2, true, false},
-          Check{Check1_3, false, false}, Check{chkCache, true, false}}) {
+    for (const Check& c : {Check{chkAlwaysOnTop, true, true}, Check{chkHideRun, false, true},
+                           Check{chkShortcut, true, true}, Check{chkPositionMemorized, true, true},
+                           Check{chkAdjust, true, true}, Check{chkExistCeck, false, true},
+                           Check{chkHotKey, true, true}, Check{chkMouse, false, false},
+                           Check{Check1_0, false, false}, Check{Check1_1, true, false},
+                           Check{Check1_2, true, false}, Check{Check1_3, false, false},
+                           Check{chkCache, true, false}, Check{chkPortablePath, true, true}}) {
         EXPECT_EQ(dialog.IsChecked(c.id), c.checked) << "control " << c.id;
         EXPECT_EQ(dialog.IsEnabled(c.id), c.enabled) << "control " << c.id;
     }
@@ -78,6 +79,7 @@ TEST_F(SettingDialog, OpensOverTheWindowWithTheStoredSettings) {
     EXPECT_FALSE(dialog.IsEnabled(Text1)) << "show-by-mouse is off";
     EXPECT_EQ(dialog.Text(Text2), L"Tools");
     EXPECT_FALSE(dialog.IsEnabled(Command7));
+    EXPECT_TRUE(dialog.IsEnabled(Command8)) << "復元...";
 
     EXPECT_EQ(dialog.ListPosition(Combo1), 9);
     EXPECT_EQ(dialog.ListPosition(Combo2), 16);
@@ -304,6 +306,8 @@ TEST_F(SettingDialog, EveryCaptionOfTheThreePages) {
         {1, Label3_1, L"※アイコンが正しく表示されないときに実行してください。"},
         {2, Frame4, L""},
         {2, Command7, L"ページリスト編集"},
+        {2, Command8, L"復元..."},
+        {2, chkPortablePath, L"ランチャーと同じドライブにある登録先を、ドライブ名なしで記録する"},
         {2, Label2,
          L"※ここの設定は実験段階です。設定によっては上手く動作しないこともあるので注意してくださ"
          L"い。また、上のようなコンセプトのため予告なく変更される可能性があります。"},
@@ -342,23 +346,42 @@ TEST_F(SettingDialog, EveryCaptionOfTheThreePages) {
     EXPECT_TRUE(dialog.WaitClosed());
 }
 
-TEST_F(SettingDialog, ButtonsOfTheSystemPageShowTheirTooltips) {
+TEST_F(SettingDialog, ButtonsShowTheirTooltips) {
     StartWith(L"");
     ProgramWindow dialog = OpenSettingsWithF1();
     ASSERT_TRUE(dialog.IsOpen());
-    ChoosePage(dialog, 1);
-    ASSERT_TRUE(WaitUntil([&] { return dialog.IsVisible(Pasteboard1_1); }));
     struct Tip {
+        int page;
         int id;
         const wchar_t* text;
     };
-    for (const Tip& tip :
-         {Tip{Command5, L"バージョンを表示します"}, Tip{Command3, L"ショートカットを作成します。"},
-          Tip{Command6, L"アイコンキャッシュを削除します"}})
+    const Tip tips[] = {{1, Command5, L"バージョンを表示します"},
+                        {1, Command3, L"ショートカットを作成します。"},
+                        {1, Command6, L"アイコンキャッシュを削除します"},
+                        {2, Command8, L"設定とボタンを以前の状態に戻します"}};
+    for (const Tip& tip : tips) {
+        ChoosePage(dialog, tip.page);
+        ASSERT_TRUE(WaitUntil([&] { return dialog.IsVisible(Pages[tip.page]); }));
         EXPECT_EQ(TooltipShownAt(launcher.ProcessId(), CentreOf(dialog.Control(tip.id)),
                                  std::wstring(tip.text)),
                   tip.text)
             << "button " << tip.id;
+    }
     dialog.Click(Command2);
     EXPECT_TRUE(dialog.WaitClosed());
+}
+
+TEST_F(SettingDialog, ThePortableSwitchIsSavedByOkAndLeftByCancel) {
+    StartWith(L"");
+    for (bool ok : {true, false}) {
+        ProgramWindow dialog = OpenSettingsWithF1();
+        ASSERT_TRUE(dialog.IsOpen());
+        ChoosePage(dialog, 2);
+        EXPECT_EQ(dialog.IsChecked(chkPortablePath), !ok);
+        dialog.Click(chkPortablePath);
+        ASSERT_TRUE(WaitUntil([&] { return dialog.IsChecked(chkPortablePath) == ok; }));
+        dialog.Click(ok ? Command1 : Command2);
+        ASSERT_TRUE(dialog.WaitClosed());
+        EXPECT_EQ(Setting(L"UsePortablePath"), L"1") << (ok ? "OK" : "Cancel");
+    }
 }

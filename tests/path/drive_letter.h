@@ -21,19 +21,22 @@ public:
     // `root` is "X:\"; `folder` the folder it reaches (Kind::Folder only).
     TestDrive(const std::wstring& root, Kind kind, const std::wstring& folder = {})
         : letter_(root.substr(0, 2)) {
-        if (IsWine())
+        if (IsWine()) {
+            hadWineNote_ = HasWineNote();
             made_ = DefineOnWine(kind == Kind::Folder ? DRIVE_FIXED : DRIVE_CDROM,
                                  kind == Kind::Folder ? HostPath(folder) : NowhereOnTheHost());
-        else if (kind == Kind::Folder)
+        } else if (kind == Kind::Folder)
             made_ = DefineDosDeviceW(0, letter_.c_str(), folder.c_str()) != FALSE;
         folder_ = folder;
     }
     ~TestDrive() {
         if (!made_)
             return;
-        if (IsWine())
+        if (IsWine()) {
             DefineOnWine(DRIVE_NO_ROOT_DIR, {});
-        else
+            if (!hadWineNote_)
+                RemoveWineNote();
+        } else
             DefineDosDeviceW(DDD_REMOVE_DEFINITION | DDD_EXACT_MATCH_ON_REMOVE, letter_.c_str(),
                              folder_.c_str());
     }
@@ -61,6 +64,26 @@ private:
         USHORT deviceOffset;
         USHORT labelOffset;
     };
+
+    // The mount manager notes a drive's type in the prefix's registry and
+    // leaves the note when the drive goes: a note the prefix did not have
+    // before goes with the drive.
+    static constexpr const wchar_t* WineDrivesKey = L"Software\\Wine\\Drives";
+    std::wstring WineNoteName() const {
+        return std::wstring(1, static_cast<wchar_t>(towlower(letter_[0]))) + L":";
+    }
+    bool HasWineNote() const {
+        return RegGetValueW(HKEY_LOCAL_MACHINE, WineDrivesKey, WineNoteName().c_str(), RRF_RT_ANY,
+                            nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    }
+    void RemoveWineNote() const {
+        HKEY drives = nullptr;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, WineDrivesKey, 0, KEY_SET_VALUE, &drives) !=
+            ERROR_SUCCESS)
+            return;
+        RegDeleteValueW(drives, WineNoteName().c_str());
+        RegCloseKey(drives);
+    }
 
     static std::string NowhereOnTheHost() {
         return "/nonexistent-kobachi-cd-" + std::to_string(GetCurrentProcessId());
@@ -92,4 +115,5 @@ private:
     std::wstring letter_; // "X:"
     std::wstring folder_;
     bool made_ = false;
+    bool hadWineNote_ = false;
 };
