@@ -3,6 +3,7 @@
 #include "dpi.h"
 #include "dpi_scale.h"
 #include "ini_file_manager.h"
+#include "instance_lock.h"
 #include "program_folder.h"
 #include "update_resources.h"
 
@@ -25,6 +26,7 @@ constexpr int LabelLeft = 4;
 constexpr int LabelHeight = 16;
 constexpr int Bar1Top = 80;
 constexpr int Bar2Top = 124;
+constexpr DWORD LauncherEndTimeout = 30 * 1000;
 
 } // namespace
 
@@ -196,6 +198,10 @@ void frmMain::StartTheProgram(bool withParameters) {
         InstallFolder.empty() ? path_.GetPathNameEx(updaterFolder_) : InstallFolder;
     std::wstring program = folder + L"\\" + StartProgram;
     std::wstring workingFolder = path_.GetPathNameEx(program);
+    // The launcher that started the update may still be saving and ending; a
+    // new one started meanwhile would find it and hand over to it. Should it
+    // not end, the program is started all the same.
+    WaitForLauncherToEnd(workingFolder, LauncherEndTimeout);
     // The result is deliberately not looked at: the updater ends either way.
     ShellExecuteW(Handle(), L"open", program.c_str(),
                   withParameters ? StartParameters.c_str() : L"", workingFolder.c_str(),

@@ -142,16 +142,30 @@ void LoadStored(clsDeviceContext& image, int pageId, int cellSize,
         *written = WrittenCellsOf(image, cellSize);
 }
 
-void WidenTo(clsDeviceContext& image, int slots, int cellSize) {
+// False when the image was wide enough already.
+bool WidenTo(clsDeviceContext& image, int slots, int cellSize) {
     int width = std::max(slots, 1) * cellSize;
     if (image.width >= width && image.height >= cellSize && image.hDC)
-        return;
+        return false;
     if (!image.hDC || image.width <= 0 || image.height <= 0) {
         image.Destroy();
         image.Create(ScreenSurface(), width, cellSize);
-        return;
+        return true;
     }
     image.Resize(std::max<LONG>(image.width, width), cellSize);
+    return true;
+}
+
+// The colours of a cell; the fourth byte, which an icon drawn with an alpha
+// channel may leave behind, is not kept by the 24-bit strip file.
+std::vector<DWORD> CellColours(HDC source, int x, int y, int cellSize) {
+    clsDeviceContext cell;
+    cell.Create(ScreenSurface(), cellSize, cellSize);
+    ::BitBlt(cell.hDC, 0, 0, cellSize, cellSize, source, x, y, SRCCOPY);
+    std::vector<DWORD> bits = cell.GetBits();
+    for (DWORD& bit : bits)
+        bit &= 0x00FFFFFF;
+    return bits;
 }
 
 std::wstring SizeFolder(int cellSize) {
@@ -230,13 +244,20 @@ void DrawCell(const Strip& strip, int slot, HDC target, int x, int y) {
     strip.Image.BitBlt(target, x, y, size, size, strip.Image.hDC, slot * size, 0, SRCCOPY);
 }
 
-void StoreCell(Strip& strip, int slot, HDC source, int x, int y, int slots) {
+// An icon that draws nothing leaves a cell of one colour, which counts as
+// never written and is taken again at the next draw: that must not rewrite
+// the strip each time.
+bool StoreCell(Strip& strip, int slot, HDC source, int x, int y, int slots) {
     const int size = strip.CellSize;
-    WidenTo(strip.Image, std::max(slots, slot + 1), size);
-    strip.Image.BitBlt(strip.Image.hDC, slot * size, 0, size, size, source, x, y, SRCCOPY);
+    bool changed =
+        WidenTo(strip.Image, std::max(slots, slot + 1), size) || strip.Rebuilding ||
+        CellColours(source, x, y, size) != CellColours(strip.Image.hDC, slot * size, 0, size);
+    if (changed)
+        strip.Image.BitBlt(strip.Image.hDC, slot * size, 0, size, size, source, x, y, SRCCOPY);
     if (strip.WrittenCells.size() <= static_cast<size_t>(slot))
         strip.WrittenCells.resize(static_cast<size_t>(slot) + 1, false);
     strip.WrittenCells[static_cast<size_t>(slot)] = true;
+    return changed;
 }
 
 void SaveStrip(int pageId, const Strip& strip) {

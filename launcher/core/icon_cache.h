@@ -38,8 +38,10 @@ Strip PrepareForDraw(int pageId, int slots, int existCheck, int cellSize = CellS
 bool HasUsableCell(const Strip& strip, int slot);
 void DrawCell(const Strip& strip, int slot, HDC target, int x, int y);
 // Takes the cell-sized area at (x, y) of `source` into the slot's cell,
-// widening the strip to `slots` cells when it is narrower.
-void StoreCell(Strip& strip, int slot, HDC source, int x, int y, int slots);
+// widening the strip to `slots` cells when it is narrower. False when the
+// strip is as it was: the cell held that picture already, so there is nothing
+// to save.
+bool StoreCell(Strip& strip, int slot, HDC source, int x, int y, int slots);
 // Saves at 24 bits per pixel as the strip of its cell size; makes the folders
 // when they are missing.
 void SaveStrip(int pageId, const Strip& strip);

@@ -320,6 +320,7 @@ void frmIconSelect::Show() {
 }
 
 void frmIconSelect::Command1Click() {
+    CommonDialog.Owner = Handle(); // modal to the chooser
     std::wstring file = CommonDialog.ShowOpenOne();
     if (file.empty())
         return;

@@ -1,5 +1,6 @@
 #include "property.h"
 
+#include "ansi_text.h"
 #include "dpi.h"
 #include "dpi_scale.h"
 #include "drive_root.h"
@@ -9,7 +10,9 @@
 #include "resource_ids.h"
 #include "save_failure.h"
 #include "shell_data.h"
+#include "storable_path.h"
 #include "target_path_rules.h"
+#include "unstorable_text.h"
 #include "work_area.h"
 
 #include <algorithm>
@@ -341,6 +344,8 @@ bool frmProperty::PreTranslateMessage(MSG& message) {
 }
 
 void frmProperty::OkClick() {
+    if (!MakeTextsStorable())
+        return;
     OkWrites writes;
     if (target_.DirectEntry) {
         if (!RegisterTypedTarget())
@@ -358,6 +363,39 @@ void frmProperty::OkClick() {
         IconCache::ForgetCellInOtherSizes(target_.PageId, target_.Slot, WorkingCopy.CellSize);
     }
     CheckWorkingFolderThenClose();
+}
+
+// The button store keeps code page 932 text. A path box or the icon whose
+// path has characters the code page lacks takes the path's short name, shown
+// in its box; any other text that cannot be stored as typed is named to the
+// user, and nothing is saved or changed.
+bool frmProperty::MakeTextsStorable() {
+    std::vector<UnstorableField> unstorable;
+    std::vector<std::pair<int, std::wstring>> shortened;
+    for (int field = 0; field < FieldCount; ++field) {
+        std::wstring text = Text(field);
+        std::wstring lost = CharactersOutsideAnsi(text);
+        if (lost.empty())
+            continue;
+        std::optional<std::wstring> storable =
+            IsPathField(field) ? StorablePath(text) : std::nullopt;
+        if (storable)
+            shortened.emplace_back(field, *storable);
+        else
+            unstorable.push_back({FieldCaptions[field], lost});
+    }
+    std::optional<std::wstring> icon = StorableIconText(IconText);
+    if (!icon)
+        unstorable.push_back({IconCaption, CharactersOutsideAnsi(IconText)});
+    if (!unstorable.empty()) {
+        MessageBoxW(Handle(), UnstorableFieldsMessage(unstorable).c_str(), UnstorableFieldsTitle,
+                    MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    for (const auto& [field, text] : shortened)
+        SetWindowTextW(Text1[field], text.c_str());
+    IconText = *icon;
+    return true;
 }
 
 bool frmProperty::RegisterTypedTarget() {

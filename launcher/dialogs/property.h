@@ -85,6 +85,7 @@ private:
     void ShowIconMenu();
 
     void OkClick();
+    bool MakeTextsStorable();
     bool RegisterTypedTarget();
     bool WriteKeys(const std::vector<PropertyRules::KeyWrite>& writes);
     void CheckWorkingFolderThenClose();

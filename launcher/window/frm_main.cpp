@@ -4,14 +4,12 @@
 #include "hotkey_combinations.h"
 #include "resource_ids.h"
 #include "save_failure.h"
+#include "show_request.h"
 #include "ui_thread_ole.h"
 #include "work_area.h"
 
-#include <windowsx.h>
-
 namespace {
 const wchar_t* const MainCaption = L"コバチ  Kobachi";
-const wchar_t* const MainClassName = L"KobachiMain";
 
 HICON ProgramIcon(int size) {
     return static_cast<HICON>(LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(IDI_PROGRAM),
@@ -90,7 +88,7 @@ void frmMain::Load(bool show) {
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
     // Owned by the hidden holder, so the window gets no taskbar button. It is
     // sized to its grid once it knows its DPI (CreateControls).
-    CreateBound(MainClassName, 0, style, MainCaption, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
+    CreateBound(WindowClassName, 0, style, MainCaption, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
                 PopUpMenu.Handle(), nullptr, ProgramIcon(32));
     dpi_ = Dpi();
     UpdateGeometry();
@@ -281,19 +279,43 @@ bool frmMain::SaveSettings() {
     return launcher_.SaveSettings(Handle());
 }
 
+void frmMain::AnswerShowRequests(UINT message) {
+    showRequestMessage_ = message;
+}
+
+// Another start of the launcher from this folder: the window the user would
+// work in comes forward, and that start ends.
+LRESULT frmMain::AnswerShowRequest() {
+    if (unloading_)
+        return ShowRequest::Ending;
+    if (HWND over = WindowOverLauncher())
+        SetForegroundWindow(over);
+    else
+        menuVisibleClick();
+    return ShowRequest::Shown;
+}
+
 void frmMain::menuEndClick() {
     Unload(UnloadReason::Program);
 }
 
+// While a window of the launcher is open over the main window (a box, a
+// dialog), the hot key brings it forward instead of toggling the launcher from
+// under it, as the tray icon does.
 void frmMain::HotkeyPushed() {
-    if (Settings.UseHotkey == 1)
+    if (Settings.UseHotkey != 1)
+        return;
+    if (HWND over = WindowOverLauncher())
+        SetForegroundWindow(over);
+    else
         ToggleShown();
 }
 
 void frmMain::OnTrayCallback(UINT mouseMessage) {
-    // While the settings dialog or the version box is open, a click on the
-    // icon brings it forward, as a click on its disabled owner would.
-    if (HWND modal = OpenModalWindow()) {
+    // While a window of the launcher is open over the main window, a click on
+    // the icon brings it forward, as a click on its disabled owner would: the
+    // launcher neither hides nor quits from under what is typed there.
+    if (HWND modal = WindowOverLauncher()) {
         if (mouseMessage == WM_LBUTTONDOWN || mouseMessage == WM_RBUTTONDOWN)
             SetForegroundWindow(modal);
         return;
@@ -370,12 +392,6 @@ void frmMain::RunMenuCommand(UINT command) {
     }
 }
 
-void frmMain::OnMouseMove(int x, int /*y*/) {
-    // The tray icon's callback arrives as a mouse move whose x is the mouse
-    // message the shell saw on the icon.
-    OnTrayCallback(static_cast<UINT>(x));
-}
-
 void frmMain::Unload(UnloadReason /*reason*/) {
     if (unloading_)
         return;
@@ -397,8 +413,8 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
         taskbarCreatedMessage_ = RegisterWindowMessageW(L"TaskbarCreated");
         return 0;
-    case WM_MOUSEMOVE:
-        OnMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    case clsTaskTray::CallbackMessage:
+        OnTrayCallback(LOWORD(lParam));
         return 0;
     case WM_SIZE:
         OnResized();
@@ -433,6 +449,9 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case ExistenceAnswersMessage:
         TakeExistenceAnswers();
         return 0;
+    case DroppedFileMessage:
+        RegisterDroppedFiles();
+        return 0;
     case WM_TIMER:
         if (wParam == AfterFirstPaintTimer)
             AfterFirstPaint();
@@ -442,6 +461,8 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             TaskTray.Restore();
             return 0;
         }
+        if (message == showRequestMessage_ && message != 0)
+            return AnswerShowRequest();
         return Default(message, wParam, lParam);
     }
 }

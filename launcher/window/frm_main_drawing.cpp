@@ -98,9 +98,9 @@ void frmMain::DrawSlotIcon(int slot, bool missing, bool answered, bool& stripCha
         // strip, a cell never written): the button's own icon, kept in the cell.
         GetIcon.GetIconFromCommand(GridImage.hDC, launcher_.Targets.ResolveIconText(record.Icon),
                                    iconX, iconY, false, iconSize);
-        IconCache::StoreCell(strip_, slot, GridImage.hDC, iconX, iconY,
-                             Settings.ButtonX * Settings.ButtonY);
-        stripChanged = true;
+        if (IconCache::StoreCell(strip_, slot, GridImage.hDC, iconX, iconY,
+                                 Settings.ButtonX * Settings.ButtonY))
+            stripChanged = true;
         drawn = DrawnIcon::Icon;
     } else {
         drawn = DrawnIcon::None;

@@ -108,7 +108,8 @@ void frmMain::ShowButtonMenu() {
     HMENU menu = PopUpMenu.menuButtonMenu();
     bool occupied = ShellDataList[static_cast<size_t>(SelectedSlot)].Existence;
     EnableMenuItem(menu, CmdProperty, MF_BYCOMMAND | (occupied ? MF_ENABLED : MF_GRAYED));
-    bool pasteable = IsButtonClipboardText(ReadClipboardText());
+    // A clipboard that another program holds at this moment offers nothing.
+    bool pasteable = IsButtonClipboardText(ReadClipboardText().value_or(std::wstring()));
     EnableMenuItem(menu, CmdPaste, MF_BYCOMMAND | (pasteable ? MF_ENABLED : MF_GRAYED));
     POINT pointer = {};
     GetCursorPos(&pointer);

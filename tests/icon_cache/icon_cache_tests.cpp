@@ -100,6 +100,23 @@ TEST_F(IconCacheFiles, ANarrowerStripIsWidenedKeepingItsCells) {
     EXPECT_FALSE(CellIsUniform(strip, 9, GetSysColor(COLOR_BTNFACE)));
 }
 
+// Whether a stored cell changed the strip, which tells a draw whether there is
+// anything to save: the same picture again changes nothing.
+TEST_F(IconCacheFiles, StoringACellTellsWhetherTheStripChanged) {
+    IconCache::UpdateCell(PageId, 0, Slots, SpotOf(0), Notepad(), icons, gu);
+    IconCache::Strip strip = IconCache::PrepareForDraw(PageId, Slots, 0);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    gu.FillRect(grid.hDC, 0, 0, 56, 56, face);
+    icons.GetIconFromCommand(grid.hDC, Notepad(), 12, 6, false);
+    EXPECT_FALSE(IconCache::StoreCell(strip, 0, grid.hDC, 12, 6, Slots)) << "the same icon";
+    gu.FillRect(grid.hDC, 0, 0, 56, 56, face);
+    EXPECT_TRUE(IconCache::StoreCell(strip, 0, grid.hDC, 12, 6, Slots))
+        << "an icon drawing nothing";
+    EXPECT_FALSE(IconCache::StoreCell(strip, 0, grid.hDC, 12, 6, Slots)) << "and again";
+    EXPECT_TRUE(IconCache::StoreCell(strip, 20, grid.hDC, 12, 6, Slots)) << "a wider strip";
+    EXPECT_TRUE(IconCache::HasUsableCell(strip, 20));
+}
+
 TEST_F(IconCacheFiles, AMissingCacheFolderIsMadeAgain) {
     fs::remove_all(IconCache::CacheFolder());
     IconCache::UpdateCell(PageId, 0, Slots, SpotOf(0), Notepad(), icons, gu);
@@ -193,7 +210,7 @@ TEST_F(RebuildCommand, AsksFirstAndKeepsEverythingOnNo) {
     EXPECT_EQ(question.text, L"アイコンキャッシュを再構築します。\r\n"
                              L"アイコンの表示がおかしいときに行ってください。\r\n\r\n"
                              L"再構築を行いますか？");
-    EXPECT_TRUE(question.hasIcon);
+    EXPECT_EQ(IconKindOf(question), BoxIcon::Question);
     std::sort(question.buttons.begin(), question.buttons.end());
     EXPECT_EQ(question.buttons, (std::vector<int>{IDYES, IDNO}));
     AnswerMessageBox(question, IDNO);
@@ -211,7 +228,7 @@ TEST_F(RebuildCommand, YesEmptiesTheFolderAndSaysSo) {
     EXPECT_EQ(done.title, L"アイコンの再構築");
     EXPECT_EQ(done.text, L"アイコンキャッシュを再構築しました。");
     EXPECT_EQ(done.buttons, std::vector<int>{IDOK});
-    EXPECT_FALSE(done.hasIcon);
+    EXPECT_EQ(IconKindOf(done), BoxIcon::None);
     AnswerMessageBox(done, IDOK);
     running.get();
     EXPECT_TRUE(fs::exists(IconCache::CacheFolder()));

@@ -17,4 +17,13 @@ namespace e2e {
 std::wstring AskProbe(HWND programWindow, const char* hookName, const wchar_t* messageName,
                       WPARAM argument, const std::wstring& request = {});
 
+// The two halves of AskProbe, for a hook that stays set between questions:
+// the probe's hook `hookName` set on the thread of `programWindow` (null when
+// it cannot be), and a question (with its `request`) sent to the hook
+// already set there.
+HHOOK SetProbeHook(HWND programWindow, const char* hookName);
+HHOOK SetProbeHook(DWORD thread, const char* hookName);
+std::wstring SendToProbe(HWND programWindow, const wchar_t* messageName, WPARAM argument,
+                         const std::wstring& request = {});
+
 } // namespace e2e
