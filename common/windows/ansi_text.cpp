@@ -35,3 +35,18 @@ std::wstring FromAnsiBuffer(const char* buffer, size_t capacity) {
 size_t AnsiByteLength(std::wstring_view text) {
     return ToAnsi(text).size();
 }
+
+std::wstring CharactersOutsideAnsi(std::wstring_view text) {
+    if (FromAnsi(ToAnsi(text)) == text)
+        return {};
+    std::wstring lost;
+    for (size_t at = 0; at < text.size();) {
+        const bool pair =
+            IS_HIGH_SURROGATE(text[at]) && at + 1 < text.size() && IS_LOW_SURROGATE(text[at + 1]);
+        std::wstring_view character = text.substr(at, pair ? 2 : 1);
+        at += character.size();
+        if (FromAnsi(ToAnsi(character)) != character && lost.find(character) == std::wstring::npos)
+            lost += character;
+    }
+    return lost;
+}

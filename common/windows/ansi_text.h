@@ -14,3 +14,9 @@ std::wstring FromAnsiBuffer(const char* buffer, size_t capacity);
 
 // Number of bytes the text takes in the ANSI code page.
 size_t AnsiByteLength(std::wstring_view text);
+
+// The characters of the text that do not come back unchanged from the ANSI
+// code page (é, 한 in code page 932), each once, in the order they first
+// appear; a surrogate pair counts as one character. Empty when the whole text
+// survives the round trip.
+std::wstring CharactersOutsideAnsi(std::wstring_view text);

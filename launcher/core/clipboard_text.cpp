@@ -18,9 +18,11 @@ bool OpenClipboardPatiently(HWND owner) {
 
 } // namespace
 
-std::wstring ReadClipboardText() {
-    if (!IsClipboardFormatAvailable(CF_TEXT) || !OpenClipboardPatiently(nullptr))
-        return {};
+std::optional<std::wstring> ReadClipboardText() {
+    if (!IsClipboardFormatAvailable(CF_TEXT))
+        return std::wstring();
+    if (!OpenClipboardPatiently(nullptr))
+        return std::nullopt;
     std::wstring text;
     if (HANDLE data = GetClipboardData(CF_TEXT)) {
         if (const char* bytes = static_cast<const char*>(GlobalLock(data))) {

@@ -1,12 +1,10 @@
 #include "common_dialog.h"
 
-#include "ansi_text.h"
 #include "open_file_result.h"
 
-#include <windows.h>
 #include <commdlg.h>
 
-#include <cstring>
+#include <algorithm>
 
 namespace {
 
@@ -16,37 +14,37 @@ constexpr DWORD RecordSize = 76;
 
 // The buffer starts with the start name and must stay NUL-terminated; a name
 // that does not fit is not used.
-std::string StartBuffer(const std::wstring& fileName) {
-    std::string buffer(clsCommonDialog::FileNameBufferSize, '\0');
-    std::string name = ToAnsi(fileName);
-    if (name.size() < buffer.size())
-        std::memcpy(buffer.data(), name.data(), name.size());
+std::wstring StartBuffer(const std::wstring& fileName) {
+    std::wstring buffer(clsCommonDialog::FileNameBufferSize, L'\0');
+    if (fileName.size() < buffer.size())
+        std::copy(fileName.begin(), fileName.end(), buffer.begin());
     return buffer;
 }
 
-std::string NulListBytes(const std::wstring& list) {
-    std::string bytes = ToAnsi(list);
-    bytes.append(2, '\0'); // however the caller ended it, the list ends with two NULs
-    return bytes;
+std::wstring NulList(const std::wstring& list) {
+    return list + std::wstring(2, L'\0'); // however the caller ended it, two NULs end the list
+}
+
+std::wstring TextBeforeNul(const std::wstring& buffer) {
+    return buffer.substr(0, buffer.find(L'\0'));
 }
 
 } // namespace
 
-std::optional<std::string> clsCommonDialog::Run(Kind kind, bool allowMultiSelect) {
-    std::string buffer = StartBuffer(FileName);
-    std::string filter = Filter ? NulListBytes(*Filter) : std::string();
-    std::string initialDir = InitialDir ? ToAnsi(*InitialDir) : std::string();
+std::optional<std::wstring> clsCommonDialog::Run(Kind kind, bool allowMultiSelect) {
+    std::wstring buffer = StartBuffer(FileName);
+    std::wstring filter = Filter ? NulList(*Filter) : std::wstring();
 
-    OPENFILENAMEA record = {};
+    OPENFILENAMEW record = {};
     record.lStructSize = RecordSize;
-    record.hwndOwner = nullptr;
+    record.hwndOwner = Owner;
     record.lpstrFilter = Filter ? filter.c_str() : nullptr;
     record.lpstrFile = buffer.data();
     record.nMaxFile = static_cast<DWORD>(buffer.size());
-    record.lpstrInitialDir = InitialDir ? initialDir.c_str() : nullptr;
+    record.lpstrInitialDir = InitialDir ? InitialDir->c_str() : nullptr;
     record.Flags = allowMultiSelect && MultiSelect ? OFN_EXPLORER | OFN_ALLOWMULTISELECT : 0;
 
-    BOOL chosen = kind == Kind::Open ? GetOpenFileNameA(&record) : GetSaveFileNameA(&record);
+    BOOL chosen = kind == Kind::Open ? GetOpenFileNameW(&record) : GetSaveFileNameW(&record);
     if (!chosen)
         return std::nullopt;
     return buffer;
@@ -56,15 +54,15 @@ std::vector<std::wstring> clsCommonDialog::ShowOpen() {
     auto buffer = Run(Kind::Open, true);
     if (!buffer)
         return {std::wstring()};
-    return SplitOpenFileResult(FromAnsi(*buffer));
+    return SplitOpenFileResult(*buffer);
 }
 
 std::wstring clsCommonDialog::ShowSave() {
     auto buffer = Run(Kind::Save, false);
-    return buffer ? FromAnsiBuffer(buffer->data(), buffer->size()) : std::wstring();
+    return buffer ? TextBeforeNul(*buffer) : std::wstring();
 }
 
 std::wstring clsCommonDialog::ShowOpenOne() {
     auto buffer = Run(Kind::Open, true);
-    return buffer ? FromAnsiBuffer(buffer->data(), buffer->size()) : std::wstring();
+    return buffer ? TextBeforeNul(*buffer) : std::wstring();
 }

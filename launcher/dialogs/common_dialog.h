@@ -1,5 +1,9 @@
 #pragma once
 // The platform's open-file and save-file dialogs, returning plain paths.
+// Paths come back as the file system names them, characters outside the ANSI
+// code page included.
+
+#include <windows.h>
 
 #include <optional>
 #include <string>
@@ -7,6 +11,8 @@
 
 class clsCommonDialog {
 public:
+    // The window the dialog is modal to: disabled while it is open.
+    HWND Owner = nullptr;
     std::wstring FileName;
     std::optional<std::wstring> InitialDir;
     // Pairs of description and pattern, each ended by a NUL; none lists every file.
@@ -24,7 +30,7 @@ public:
 
 private:
     enum class Kind { Open, Save };
-    // Runs one dialog; the returned bytes are the whole buffer, or nothing when
-    // the dialog was cancelled or failed.
-    std::optional<std::string> Run(Kind kind, bool allowMultiSelect);
+    // Runs one dialog; the result is the whole buffer, or nothing when the
+    // dialog was cancelled or failed.
+    std::optional<std::wstring> Run(Kind kind, bool allowMultiSelect);
 };

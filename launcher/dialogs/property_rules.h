@@ -16,9 +16,17 @@ enum Field { NameField, ToolTipField, FileNameField, FolderPathField, ParameterF
 constexpr int FieldCount = 6;
 // The key each box carries in its tag.
 constexpr std::array<const wchar_t*, FieldCount> FieldKeys = {
-    ShellDataKeyName(&ShellData::Name),       ShellDataKeyName(&ShellData::ToolTip),
-    ShellDataKeyName(&ShellData::FileName),   ShellDataKeyName(&ShellData::FolderPath),
+    ShellDataKeyName(&ShellData::Name),      ShellDataKeyName(&ShellData::ToolTip),
+    ShellDataKeyName(&ShellData::FileName),  ShellDataKeyName(&ShellData::FolderPath),
     ShellDataKeyName(&ShellData::Parameter), ShellDataKeyName(&ShellData::Verb)};
+// The boxes' names as their labels show them, and the icon's.
+constexpr std::array<const wchar_t*, FieldCount> FieldCaptions = {
+    L"名前", L"説明", L"ファイル名", L"作業フォルダ", L"コマンドライン", L"実行方法"};
+constexpr const wchar_t* IconCaption = L"アイコン";
+// The boxes that hold paths, which may be stored by their short names.
+constexpr bool IsPathField(int field) {
+    return field == FileNameField || field == FolderPathField;
+}
 constexpr const wchar_t* WindowSizeKey = ShellDataKeyName(ShellDataKind::WindowSize);
 constexpr const wchar_t* IconKey = ShellDataKeyName(&ShellData::Icon);
 

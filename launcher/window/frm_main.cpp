@@ -1,16 +1,15 @@
 #include "frm_main.h"
 
+#include "dpi.h"
 #include "hotkey_combinations.h"
 #include "resource_ids.h"
 #include "save_failure.h"
+#include "show_request.h"
 #include "ui_thread_ole.h"
 #include "work_area.h"
 
-#include <windowsx.h>
-
 namespace {
 const wchar_t* const MainCaption = L"コバチ  Kobachi";
-const wchar_t* const MainClassName = L"KobachiMain";
 
 HICON ProgramIcon(int size) {
     return static_cast<HICON>(LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(IDI_PROGRAM),
@@ -86,15 +85,16 @@ void frmMain::Load(bool show) {
     LoadPageList();
 
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
-    // Owned by the hidden holder, so the window gets no taskbar button.
-    CreateBound(MainClassName, 0, style, MainCaption, CW_USEDEFAULT, CW_USEDEFAULT,
-                GridWidth() + 11, GridHeight() + 60, PopUpMenu.Handle(), nullptr, ProgramIcon(32));
+    // Owned by the hidden holder, so the window gets no taskbar button. It is
+    // sized to its grid once it knows its DPI (CreateControls).
+    CreateBound(WindowClassName, 0, style, MainCaption, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
+                PopUpMenu.Handle(), nullptr, ProgramIcon(32));
+    dpi_ = Dpi();
+    UpdateGeometry();
     existence_ = std::make_unique<clsExistenceCheck>(Handle(), ExistenceAnswersMessage);
     CreateDrawingResources();
     CreateControls();
-    SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ProgramIcon(32)));
-    SendMessageW(Handle(), WM_SETICON, ICON_SMALL,
-                 reinterpret_cast<LPARAM>(ProgramIcon(GetSystemMetrics(SM_CXSMICON))));
+    SetWindowIcons();
 
     TaskTray.targetForm(Handle());
     TaskTray.CentreTarget(); // the icon comes after the first paint
@@ -124,6 +124,14 @@ void frmMain::AfterFirstPaint() {
     TaskTray.OnTask();
     UiThreadOle::Ensure();
     AcceptDropsIfADragCanCome();
+}
+
+// The caption's and the task switcher's icons at the sizes of the window's DPI.
+void frmMain::SetWindowIcons() {
+    SendMessageW(Handle(), WM_SETICON, ICON_BIG,
+                 reinterpret_cast<LPARAM>(ProgramIcon(MetricForDpi(SM_CXICON, dpi_))));
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL,
+                 reinterpret_cast<LPARAM>(ProgramIcon(MetricForDpi(SM_CXSMICON, dpi_))));
 }
 
 void frmMain::LoadPageList() {
@@ -226,12 +234,11 @@ void frmMain::ToggleShown() {
 void frmMain::ApplyPinAtStart() {
     if (Settings.AlwaysOnTop == 1 || Settings.TopWindowFlag == 1) {
         WindowManager.FormFronter();
-        GU.BitBlt(picClip.hDC, 0, 0, 16, 16, picOn.hDC, 0, 0, SRCCOPY);
         Settings.TopWindowFlag = 1;
     } else {
         WindowManager.FormBacker();
-        GU.BitBlt(picClip.hDC, 0, 0, 16, 16, picOff.hDC, 0, 0, SRCCOPY);
     }
+    SelectPinPicture();
 }
 
 // A combination that another program holds is not lost in silence: the user
@@ -275,21 +282,45 @@ bool frmMain::SaveSettings() {
     return launcher_.SaveSettings(Handle());
 }
 
+void frmMain::AnswerShowRequests(UINT message) {
+    showRequestMessage_ = message;
+}
+
+// Another start of the launcher from this folder: the window the user would
+// work in comes forward, and that start ends.
+LRESULT frmMain::AnswerShowRequest() {
+    if (unloading_)
+        return ShowRequest::Ending;
+    if (HWND over = WindowOverLauncher())
+        SetForegroundWindow(over);
+    else
+        menuVisibleClick();
+    return ShowRequest::Shown;
+}
+
 void frmMain::menuEndClick() {
     Unload(UnloadReason::Program);
 }
 
+// While a window of the launcher is open over the main window (a box, a
+// dialog), the hot key brings it forward instead of toggling the launcher from
+// under it, as the tray icon does.
 void frmMain::HotkeyPushed() {
     if (Settings.UseHotkey != 1)
         return;
+    if (HWND over = WindowOverLauncher()) {
+        SetForegroundWindow(over);
+        return;
+    }
     ToggleShown();
     AcceptDropsIfADragCanCome(true);
 }
 
 void frmMain::OnTrayCallback(UINT mouseMessage) {
-    // While the settings dialog or the version box is open, a click on the
-    // icon brings it forward, as a click on its disabled owner would.
-    if (HWND modal = OpenModalWindow()) {
+    // While a window of the launcher is open over the main window, a click on
+    // the icon brings it forward, as a click on its disabled owner would: the
+    // launcher neither hides nor quits from under what is typed there.
+    if (HWND modal = WindowOverLauncher()) {
         if (mouseMessage == WM_LBUTTONDOWN || mouseMessage == WM_RBUTTONDOWN)
             SetForegroundWindow(modal);
         return;
@@ -366,12 +397,6 @@ void frmMain::RunMenuCommand(UINT command) {
     }
 }
 
-void frmMain::OnMouseMove(int x, int /*y*/) {
-    // The tray icon's callback arrives as a mouse move whose x is the mouse
-    // message the shell saw on the icon.
-    OnTrayCallback(static_cast<UINT>(x));
-}
-
 void frmMain::Unload(UnloadReason /*reason*/) {
     if (unloading_)
         return;
@@ -393,11 +418,14 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
         taskbarCreatedMessage_ = RegisterWindowMessageW(L"TaskbarCreated");
         return 0;
-    case WM_MOUSEMOVE:
-        OnMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    case clsTaskTray::CallbackMessage:
+        OnTrayCallback(LOWORD(lParam));
         return 0;
     case WM_SIZE:
         OnResized();
+        return 0;
+    case WM_DPICHANGED:
+        OnDpiChanged(DpiOfDpiChanged(wParam), lParam);
         return 0;
     case WM_KEYDOWN:
         HandleKeyDown(static_cast<UINT>(wParam));
@@ -430,6 +458,9 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case ExistenceAnswersMessage:
         TakeExistenceAnswers();
         return 0;
+    case DroppedFileMessage:
+        RegisterDroppedFiles();
+        return 0;
     case WM_TIMER:
         if (wParam == AfterFirstPaintTimer)
             AfterFirstPaint();
@@ -439,6 +470,8 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             TaskTray.Restore();
             return 0;
         }
+        if (message == showRequestMessage_ && message != 0)
+            return AnswerShowRequest();
         return Default(message, wParam, lParam);
     }
 }

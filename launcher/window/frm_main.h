@@ -33,6 +33,7 @@
 #include "shell_data.h"
 #include "task_tray.h"
 #include "window_base.h"
+#include "window_geometry.h"
 #include "window_manager.h"
 
 #include <windows.h>
@@ -46,15 +47,31 @@ class frmMain : public WindowBase, private PictureBoxEvents {
 public:
     explicit frmMain(clsLauncher& launcher);
 
+    static constexpr const wchar_t* WindowClassName = L"KobachiMain";
+
+    // The message by which another start from this folder asks this launcher
+    // to show itself (ShowRequest); set before Load.
+    void AnswerShowRequests(UINT message);
+
     // Creates the window and runs its load steps; shows it when asked.
     void Load(bool show);
     int RunMessageLoop();
 
     void menuVisibleClick();
 
+    // A slot of a page, taken when a command starts, so that what the
+    // command registers goes there whatever is shown when it ends.
+    struct SlotRef {
+        int PageId = 0;
+        int Slot = 0;
+    };
+    SlotRef SelectedSlotRef() const { return {CurrentPage, SelectedSlot}; }
+
     // Putting buttons into slots and taking them out (button_commands.cpp).
-    // AddShellData is false when the button store could not be written.
+    // AddShellData is false when the button store could not be written; the
+    // form without a slot registers into SelectedSlot of CurrentPage.
     bool AddShellData(const std::wstring& path);
+    bool AddShellData(SlotRef target, const std::wstring& path);
     void menuFileNewClick();
     void menuFolderNewClick();
     void menuStringNewClick();
@@ -82,7 +99,8 @@ public:
     // Loads the buttons of CurrentPage into ShellDataList.
     void LoadShellData();
 
-    // Geometry.
+    // Geometry: every part at the window's DPI (window_geometry.h).
+    const MainWindowGeometry& Geometry() const { return geometry_; }
     void SizeWindow(int width, int height);
     void FitWindowToGrid();
     // Sizes the images and controls to the grid.
@@ -137,9 +155,6 @@ public:
     // that were open have closed.
     static constexpr UINT UnloadRequestMessage = WM_APP + 1;
 
-    static constexpr int CellSize = 56;
-    static constexpr int StripHeight = 21;
-
 private:
     enum class UnloadReason { Program, WindowsSession };
 
@@ -150,7 +165,6 @@ private:
     void PictureMouseMove(clsPictureBox& box, WPARAM buttons, int x, int y) override;
     void PictureKeyDown(clsPictureBox& box, UINT virtualKey) override;
     void PictureChar(clsPictureBox& box, wchar_t character) override;
-    void OnMouseMove(int x, int y);
 
     // Pointer on the grid and the background (frm_main_pointer.cpp).
     void GridMouseDown(UINT button, int x, int y);
@@ -242,6 +256,9 @@ private:
 
     // The settings dialog or version box that is open now, the one on top.
     HWND OpenModalWindow() const;
+    // The window of the launcher open over the main window that takes the
+    // user's input now (a dialog, a picker, a message box), or null.
+    HWND WindowOverLauncher() const;
     // What the settings dialog works on: a copy of the settings, the hot key's
     // registration, the save, the snapshots (frm_main_dialogs.cpp).
     SettingsDialogInput SettingsDialogInputs();
@@ -271,13 +288,30 @@ private:
     void RecordPosition();
     void Unload(UnloadReason reason);
 
-    // Start-up of the drawing resources and the controls.
+    // Start-up of the drawing resources and the controls, all for the
+    // window's DPI; a WM_DPICHANGED makes them again for the new one.
+    void UpdateGeometry();
     void CreateDrawingResources();
+    void CreateFonts();
+    void CreateFrameImage();
     void CreateControls();
+    void PlaceControls();
     void LoadPictures();
+    void SetWindowIcons();
+    void OnDpiChanged(int dpi, LPARAM suggestedRect);
+    int CellOf(int coordinate) const;
     void PrepareGridImage();
     void DrawSunkenFrame(const clsPictureBox& control);
+    IconCache::GridSpot SlotSpot(int slot) const;
     IconCache::GridSpot SelectedSlotSpot() const;
+    bool StoreInSlot(SlotRef target, const ShellData& record);
+    // Registers a path that a picker or a drop gave; an empty one is a cancel.
+    // A failure is reported.
+    void RegisterPath(SlotRef target, const std::wstring& path);
+    void ReportUnstorablePath(const std::wstring& path);
+    // The button of SelectedSlot onto the clipboard; false when it is not there.
+    bool CopySelectedButton();
+    void ReportClipboardBusy(const wchar_t* whatFailed);
     bool StoreInSelectedSlot(const ShellData& record);
     // The icon of a record just stored in SelectedSlot becomes its cache cell.
     void UpdateSelectedCell(const ShellData& record);
@@ -302,8 +336,8 @@ private:
     COLORREF ButtonFaceColour() {
         return GU.GetSysColor(clsGraphicUtility::SystemColourFlag | COLOR_BTNFACE);
     }
-    int GridWidth() const;
-    int GridHeight() const;
+    int GridWidth() const { return geometry_.GridWidth(); }
+    int GridHeight() const { return geometry_.GridHeight(); }
 
     clsLauncher& launcher_;
     SettingsRecord& Settings; // launcher_.Settings
@@ -315,6 +349,10 @@ private:
 
     bool unloading_ = false;
     UINT taskbarCreatedMessage_ = 0;
+    int dpi_ = 96; // what the window is laid out and drawn for
+    MainWindowGeometry geometry_;
+    UINT showRequestMessage_ = 0;
+    LRESULT AnswerShowRequest();
     bool ResizeEnabled = false;
 
     frmProperty PropertyForm; // loaded while a button is edited or typed in
@@ -340,6 +378,13 @@ private:
     HWND pinTooltip_ = nullptr;
     HWND gridTooltip_ = nullptr;
     std::unique_ptr<clsGridDropTarget> dropTarget_; // registered once a drag can reach it
+    struct DroppedFile {
+        SlotRef Target;
+        std::wstring Path;
+    };
+    std::deque<DroppedFile> droppedFiles_; // dropped, registered at DroppedFileMessage
+    static constexpr UINT DroppedFileMessage = WM_APP + 4;
+    void RegisterDroppedFiles();
     static constexpr UINT_PTR AfterFirstPaintTimer = 1;
     void AfterFirstPaint();
     void AcceptDropsIfADragCanCome(bool dragMayBeUnderWay = false);

@@ -13,7 +13,9 @@
 #include "icon_cache.h"
 #include "icon_text.h"
 #include "save_failure.h"
+#include "storable_path.h"
 #include "target_path_rules.h"
+#include "unstorable_text.h"
 #include "version_text.h"
 
 #include <cwctype>
@@ -58,17 +60,26 @@ void DescribeDrive(ShellData& record, const std::wstring& path) {
 
 } // namespace
 
+IconCache::GridSpot frmMain::SlotSpot(int slot) const {
+    int column = slot % Settings.ButtonX;
+    int row = slot / Settings.ButtonX;
+    return {GridImage.hDC, geometry_.CellLeft(column) + geometry_.IconLeft,
+            geometry_.CellTop(row) + geometry_.IconTop, geometry_.IconSize, geometry_.Cell};
+}
+
 IconCache::GridSpot frmMain::SelectedSlotSpot() const {
-    int column = SelectedSlot % Settings.ButtonX;
-    int row = SelectedSlot / Settings.ButtonX;
-    return {GridImage.hDC, column * CellSize + 12, row * CellSize + 6};
+    return SlotSpot(SelectedSlot);
 }
 
 // A record that could not be saved is not there: the icon cache is left alone,
 // and the reload shows the slot as the file has it. The caller tells the user.
-bool frmMain::StoreInSelectedSlot(const ShellData& record) {
-    return WriteShellData(launcher_.ShellDataIni, ShellDataSection(CurrentPage, SelectedSlot),
+bool frmMain::StoreInSlot(SlotRef target, const ShellData& record) {
+    return WriteShellData(launcher_.ShellDataIni, ShellDataSection(target.PageId, target.Slot),
                           record);
+}
+
+bool frmMain::StoreInSelectedSlot(const ShellData& record) {
+    return StoreInSlot(SelectedSlotRef(), record);
 }
 
 void frmMain::ReportButtonSaveFailure() {
@@ -80,7 +91,12 @@ void frmMain::ReportButtonSaveFailure() {
 // launcher's drive is stored without the drive letter when the launcher
 // registers portably.
 bool frmMain::AddShellData(const std::wstring& path) {
-    if (path.empty() || SelectedSlot < 0 || SelectedSlot >= static_cast<int>(ShellDataList.size()))
+    return AddShellData(SelectedSlotRef(), path);
+}
+
+bool frmMain::AddShellData(SlotRef target, const std::wstring& path) {
+    const int slots = Settings.ButtonX * Settings.ButtonY;
+    if (path.empty() || target.Slot < 0 || target.Slot >= slots)
         return false;
     const clsTargetPaths& targets = launcher_.Targets;
     ShellData record = EmptyShellData;
@@ -94,7 +110,9 @@ bool frmMain::AddShellData(const std::wstring& path) {
         std::wstring typedFolder = typedForm ? StoredFolderPart(path) : std::wstring();
         record.FolderPath =
             typedFolder.empty() ? launcher_.Path.GetPathName(resolved) : typedFolder;
-        record.Name = launcher_.Path.GetJustFileName(resolved);
+        // A file stored by its short name is named after its long one, as
+        // far as the code page can show it (résumé.pdf gives resume).
+        record.Name = FromAnsi(ToAnsi(launcher_.Path.GetJustFileName(NamingPath(resolved))));
         record.ToolTip = record.Name;
         if (Settings.UsePortablePath == 1 && !typedForm) {
             record.FileName = targets.PortableForm(path);
@@ -106,9 +124,10 @@ bool frmMain::AddShellData(const std::wstring& path) {
     record.Parameter.clear();
     record.Verb = L"open";
     record.WindowSize = 1;
-    bool stored = StoreInSelectedSlot(record);
+    bool stored = StoreInSlot(target, record);
     if (stored)
-        UpdateSelectedCell(record);
+        IconCache::UpdateCell(target.PageId, target.Slot, slots, SlotSpot(target.Slot),
+                              launcher_.Targets.ResolveIconText(record.Icon), GetIcon, GU);
     LoadShellData();
     ShowPage();
     return stored;
@@ -120,16 +139,36 @@ void frmMain::UpdateSelectedCell(const ShellData& record) {
                           GetIcon, GU);
 }
 
-void frmMain::menuFileNewClick() {
-    std::wstring path = fileDialog_.ShowOpenOne();
-    if (!path.empty() && !AddShellData(path))
+// A path that the button store cannot hold as it is goes in by its short
+// name; without one it is refused rather than stored altered.
+void frmMain::RegisterPath(SlotRef target, const std::wstring& path) {
+    if (path.empty())
+        return;
+    std::optional<std::wstring> storable = StorablePath(path);
+    if (!storable) {
+        ReportUnstorablePath(path);
+        return;
+    }
+    if (!AddShellData(target, *storable))
         ReportButtonSaveFailure();
 }
 
+void frmMain::ReportUnstorablePath(const std::wstring& path) {
+    MessageBoxW(Handle(), UnstorablePathMessage(path, CharactersOutsideAnsi(path)).c_str(),
+                UnstorablePathTitle, MB_OK | MB_ICONWARNING);
+}
+
+// The pickers are modal to the main window, and what they return goes to the
+// slot whose menu opened them.
+void frmMain::menuFileNewClick() {
+    SlotRef target = SelectedSlotRef();
+    fileDialog_.Owner = Handle();
+    RegisterPath(target, fileDialog_.ShowOpenOne());
+}
+
 void frmMain::menuFolderNewClick() {
-    std::wstring path = mdlFolderSelectDialog::ShowFolderSelectDialog(Handle(), L"", L"", 0);
-    if (!path.empty() && !AddShellData(path))
-        ReportButtonSaveFailure();
+    SlotRef target = SelectedSlotRef();
+    RegisterPath(target, mdlFolderSelectDialog::ShowFolderSelectDialog(Handle(), L"", L"", 0));
 }
 
 void frmMain::menuStringNewClick() {
@@ -150,7 +189,9 @@ void frmMain::menuPropertyClick() {
     target.Slot = SelectedSlot;
     target.Slots = Settings.ButtonX * Settings.ButtonY;
     target.DirectEntry = directEntry_;
-    target.Register = [this](const std::wstring& path) { return AddShellData(path); };
+    target.Register = [this, slot = SelectedSlotRef()](const std::wstring& path) {
+        return AddShellData(slot, path);
+    };
     target.Unloaded = [this] {
         EnableWindow(Handle(), TRUE);
         LoadShellData();
@@ -160,21 +201,43 @@ void frmMain::menuPropertyClick() {
     PropertyForm.Show(std::move(target));
 }
 
-void frmMain::menuCopyClick() {
+bool frmMain::CopySelectedButton() {
     const ShellData& record = ShellDataList[static_cast<size_t>(SelectedSlot)];
-    WriteClipboardText(Handle(), ButtonClipboardText(record, GetVersionText()));
+    return WriteClipboardText(Handle(), ButtonClipboardText(record, GetVersionText()));
 }
 
+// Clipboard managers and remote-desktop clients hold the clipboard open for
+// moments; a command that cannot reach it says so and changes nothing.
+void frmMain::ReportClipboardBusy(const wchar_t* whatFailed) {
+    std::wstring text = std::wstring(L"ほかのプログラムがクリップボードを使っているため、") +
+                        whatFailed + L"少し待ってから、もう一度やり直してください。";
+    MessageBoxW(Handle(), text.c_str(), L"Kobachi - クリップボードを開けません",
+                MB_OK | MB_ICONWARNING);
+}
+
+void frmMain::menuCopyClick() {
+    if (!CopySelectedButton())
+        ReportClipboardBusy(L"ボタンをコピーできませんでした。\r\n");
+}
+
+// The slot is emptied only once its button is on the clipboard.
 void frmMain::menuCutClick() {
-    menuCopyClick();
+    if (!CopySelectedButton()) {
+        ReportClipboardBusy(L"ボタンを切り取れませんでした。\r\nボタンはそのまま残っています。");
+        return;
+    }
     menuDeleteClick();
 }
 
 void frmMain::menuPasteClick() {
-    std::wstring text = ReadClipboardText();
-    if (!IsButtonClipboardText(text))
+    std::optional<std::wstring> text = ReadClipboardText();
+    if (!text) {
+        ReportClipboardBusy(L"ボタンを貼り付けられませんでした。\r\n");
+        return;
+    }
+    if (!IsButtonClipboardText(*text))
         return; // the clipboard changed since the menu was opened
-    ShellData record = ParseButtonClipboardText(text);
+    ShellData record = ParseButtonClipboardText(*text);
     if (StoreInSelectedSlot(record))
         UpdateSelectedCell(record);
     else
@@ -196,11 +259,21 @@ void frmMain::menuDeleteClick() {
 void frmMain::DropFiles(POINT gridPoint, const std::wstring& firstPath) {
     if (gridPoint.x < 0 || gridPoint.y < 0)
         return;
-    int column = gridPoint.x / CellSize;
-    int row = gridPoint.y / CellSize;
+    int column = CellOf(gridPoint.x);
+    int row = CellOf(gridPoint.y);
     if (column >= Settings.ButtonX || row >= Settings.ButtonY)
         return;
     SelectedSlot = column + Settings.ButtonX * row;
-    if (!AddShellData(firstPath))
-        ReportButtonSaveFailure();
+    // Registered once the drop has returned: the program the file came from
+    // waits for it, and must not wait for a box this may show.
+    droppedFiles_.push_back({SelectedSlotRef(), firstPath});
+    PostMessageW(Handle(), DroppedFileMessage, 0, 0);
+}
+
+void frmMain::RegisterDroppedFiles() {
+    while (!droppedFiles_.empty()) {
+        DroppedFile dropped = droppedFiles_.front();
+        droppedFiles_.pop_front();
+        RegisterPath(dropped.Target, dropped.Path);
+    }
 }

@@ -66,3 +66,33 @@ void frmMain::VersionShow(HWND owner) {
 HWND frmMain::OpenModalWindow() const {
     return modals_.Top();
 }
+
+namespace {
+
+bool IsOwnedBy(HWND window, HWND owner) {
+    for (HWND up = GetWindow(window, GW_OWNER); up; up = GetWindow(up, GW_OWNER))
+        if (up == owner)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// The property dialog, the icon chooser, the input boxes, the pickers and the
+// message boxes are owned by the main window (or by a window it owns) and
+// disable it while they are open. The one the user works in is the first of
+// them in the window order that takes input; a tooltip or a menu has no
+// caption.
+HWND frmMain::WindowOverLauncher() const {
+    if (IsWindowEnabled(Handle()) && !modals_.Top())
+        return nullptr;
+    const DWORD thread = GetCurrentThreadId();
+    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
+        if (window != Handle() && GetWindowThreadProcessId(window, nullptr) == thread &&
+            IsWindowVisible(window) && IsWindowEnabled(window) &&
+            (GetWindowLongW(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION &&
+            IsOwnedBy(window, Handle()))
+            return window;
+    }
+    return modals_.Top();
+}

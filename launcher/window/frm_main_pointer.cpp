@@ -12,13 +12,11 @@
 
 #include <commctrl.h>
 
-namespace {
 // Divisions that cut towards zero, so that a point a little left of or above
 // the grid still falls in the first column or row.
-int CellOf(int coordinate) {
-    return coordinate / frmMain::CellSize;
+int frmMain::CellOf(int coordinate) const {
+    return coordinate / geometry_.Cell;
 }
-} // namespace
 
 void frmMain::GridMouseDown(UINT button, int x, int y) {
     HoverCell = Cell{CellOf(x), CellOf(y)};
@@ -110,7 +108,8 @@ void frmMain::ShowButtonMenu() {
     HMENU menu = PopUpMenu.menuButtonMenu();
     bool occupied = ShellDataList[static_cast<size_t>(SelectedSlot)].Existence;
     EnableMenuItem(menu, CmdProperty, MF_BYCOMMAND | (occupied ? MF_ENABLED : MF_GRAYED));
-    bool pasteable = IsButtonClipboardText(ReadClipboardText());
+    // A clipboard that another program holds at this moment offers nothing.
+    bool pasteable = IsButtonClipboardText(ReadClipboardText().value_or(std::wstring()));
     EnableMenuItem(menu, CmdPaste, MF_BYCOMMAND | (pasteable ? MF_ENABLED : MF_GRAYED));
     POINT pointer = {};
     GetCursorPos(&pointer);

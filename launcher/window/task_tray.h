@@ -7,7 +7,10 @@
 class clsTaskTray {
 public:
     static constexpr UINT IconId = 1;
-    static constexpr UINT CallbackMessage = WM_MOUSEMOVE;
+    // The shell reports the mouse on the icon with a message of the program's
+    // own, the mouse message in lParam; a message the system also sends for
+    // other reasons (WM_MOUSEMOVE) would read pointer moves as clicks.
+    static constexpr UINT CallbackMessage = WM_APP + 3;
 
     HWND targetForm() const { return target_; }
     void targetForm(HWND window) { target_ = window; }

@@ -24,7 +24,7 @@ protected:
         folder = std::filesystem::temp_directory_path() /
                  (L"kobachi-pickers-" + std::to_wstring(GetCurrentProcessId()));
         std::filesystem::create_directories(folder);
-        for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt", L"ノート.txt"})
+        for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt", L"ノート.txt", L"résumé 한.txt"})
             std::ofstream(folder / name) << "x";
     }
     void TearDown() override {
@@ -52,8 +52,7 @@ protected:
         HWND tree = FindWindowExW(dialog, nullptr, WC_TREEVIEWW, nullptr);
         if (!tree)
             return {};
-        auto item = reinterpret_cast<HTREEITEM>(
-            SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+        auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
         wchar_t text[MAX_PATH] = {};
         TVITEMW info = {};
         info.mask = TVIF_TEXT;
@@ -103,6 +102,48 @@ TEST_F(Pickers, OpenOneReturnsTheChosenFile) {
     std::wstring chosen = (folder / L"ノート.txt").wstring();
     EnterFileName(window, chosen);
     EXPECT_EQ(Answer(pending, window, IDOK), chosen);
+}
+
+// Names that the ANSI code page cannot hold come back as the file system
+// names them; whoever stores them decides what to do about that.
+TEST_F(Pickers, ANameOutsideTheCodePageComesBackWhole) {
+    clsCommonDialog dialog;
+    auto pending = std::async(std::launch::async, [&] { return dialog.ShowOpenOne(); });
+    HWND window = WaitForDialog();
+    ASSERT_NE(window, nullptr);
+    std::wstring chosen = (folder / L"résumé 한.txt").wstring();
+    EnterFileName(window, chosen);
+    EXPECT_EQ(Answer(pending, window, IDOK), chosen);
+}
+
+// Both pickers are modal to the window they are given: it takes no input
+// while they are open.
+TEST_F(Pickers, TheOwnerIsDisabledWhileAPickerIsOpen) {
+    HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                                 nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(owner, SW_SHOW);
+    clsCommonDialog dialog;
+    dialog.Owner = owner;
+    auto file = std::async(std::launch::async, [&] { return dialog.ShowOpenOne(); });
+    HWND window = WaitForDialog();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(GetWindow(window, GW_OWNER), owner);
+    EXPECT_FALSE(IsWindowEnabled(owner));
+    EXPECT_EQ(Answer(file, window, IDCANCEL), L"");
+    EXPECT_TRUE(IsWindowEnabled(owner));
+
+    auto folderPicked = std::async(std::launch::async, [&] {
+        OleInitialize(nullptr);
+        std::wstring chosen = mdlFolderSelectDialog::ShowFolderSelectDialog(owner, L"", L"", 0);
+        OleUninitialize();
+        return chosen;
+    });
+    window = WaitForDialog();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(GetWindow(window, GW_OWNER), owner);
+    EXPECT_FALSE(IsWindowEnabled(owner));
+    EXPECT_EQ(Answer(folderPicked, window, IDCANCEL), L"");
+    DestroyWindow(owner);
 }
 
 TEST_F(Pickers, CancelledOpenGivesEmptyResults) {
@@ -156,8 +197,10 @@ TEST_F(Pickers, FolderDialogOpensAtTheStartFolder) {
     ASSERT_NE(window, nullptr);
     // The dialog fills its tree after it appears; wait until the start folder
     // is the selected item before confirming.
-    EXPECT_TRUE(WaitUntil([&] { return SelectedFolderName(window) == folder.filename().wstring(); }))
-        << "selected: " << std::string(SelectedFolderName(window).begin(), SelectedFolderName(window).end());
+    EXPECT_TRUE(WaitUntil([&] {
+        return SelectedFolderName(window) == folder.filename().wstring();
+    })) << "selected: "
+        << std::string(SelectedFolderName(window).begin(), SelectedFolderName(window).end());
     EXPECT_EQ(Answer(pending, window, IDOK), folder.wstring());
 }
 

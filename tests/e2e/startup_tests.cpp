@@ -1,6 +1,7 @@
 // Start-up greetings, settings that are read and the order in which they are saved.
 
 #include "fixtures.h"
+#include "kobachi_version.h"
 #include "launcher.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ protected:
 void ExpectGreeting(const MessageBoxInfo& box, const std::wstring& text) {
     EXPECT_EQ(box.title, L"Kobachi");
     EXPECT_EQ(box.text, text);
-    EXPECT_FALSE(box.hasIcon);
+    EXPECT_EQ(IconKindOf(box), BoxIcon::None);
     EXPECT_EQ(box.buttons, std::vector<int>{IDOK});
 }
 
@@ -86,25 +87,33 @@ TEST_P(StoredVersion, GreetsByTheVersionLastSaved) {
         EXPECT_FALSE(launcher.HasMessageBox());
     }
     EXPECT_TRUE(launcher.QuitThroughTrayMenu());
-    EXPECT_EQ(folder.IniValue(L"Kobachi.ini", L"Kobachi", L"Version"), L"1.00");
+    EXPECT_EQ(folder.IniValue(L"Kobachi.ini", L"Kobachi", L"Version"), KOBACHI_VERSION_TEXT_W);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, StoredVersion,
-                         ::testing::Values(StoredVersionCase{L"1.00", nullptr},
-                                           StoredVersionCase{L"0.90", UpgradeText.c_str()},
-                                           StoredVersionCase{L"1.30", UpgradeText.c_str()},
-                                           StoredVersionCase{L"1.0", UpgradeText.c_str()},
-                                           StoredVersionCase{L"0", FirstRunText.c_str()},
-                                           StoredVersionCase{L"0.0", FirstRunText.c_str()},
-                                           StoredVersionCase{L"", FirstRunText.c_str()},
-                                           StoredVersionCase{L"beta", UpgradeText.c_str()}));
+// Versions around the running one, made from the generated header so that the
+// next version keeps them apart: the running one, an older and a newer one,
+// and the running one's number written another way.
+const std::wstring RunningVersion = KOBACHI_VERSION_TEXT_W;
+const std::wstring NewerVersion = std::to_wstring(KOBACHI_VERSION_MAJOR + 1) + L".00";
+const std::wstring SameNumberOtherText = RunningVersion + L"0";
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, StoredVersion,
+    ::testing::Values(StoredVersionCase{RunningVersion.c_str(), nullptr},
+                      StoredVersionCase{L"0.90", UpgradeText.c_str()},
+                      StoredVersionCase{NewerVersion.c_str(), UpgradeText.c_str()},
+                      StoredVersionCase{SameNumberOtherText.c_str(), UpgradeText.c_str()},
+                      StoredVersionCase{L"0", FirstRunText.c_str()},
+                      StoredVersionCase{L"0.0", FirstRunText.c_str()},
+                      StoredVersionCase{L"", FirstRunText.c_str()},
+                      StoredVersionCase{L"beta", UpgradeText.c_str()}));
 
 TEST_F(StartUp, QuitWritesEveryKeyInItsOrder) {
     Launcher launcher(folder);
     launcher.StartAndDismissGreeting();
     ASSERT_TRUE(launcher.QuitThroughTrayMenu());
 
-    EXPECT_EQ(folder.IniValue(L"Kobachi.ini", L"Kobachi", L"Version"), L"1.00");
+    EXPECT_EQ(folder.IniValue(L"Kobachi.ini", L"Kobachi", L"Version"), KOBACHI_VERSION_TEXT_W);
     EXPECT_EQ(folder.IniKeys(L"Kobachi.ini", L"Kobachi"),
               (std::vector<std::wstring>{L"Version", L"CopyRight"}));
     EXPECT_NE(folder.IniValue(L"Kobachi.ini", L"Kobachi", L"CopyRight"), L"");

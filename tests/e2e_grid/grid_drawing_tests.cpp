@@ -152,3 +152,42 @@ TEST_F(GridDrawing, BrokenStripsAndStoresStillDraw) {
         EXPECT_EQ(local.ReadBytes(L"ShellData.ini"), store) << c.name << ": nothing lost";
     }
 }
+
+// A button whose icon draws nothing (no Icon, an icon file that is not there)
+// leaves its cell of one colour. A start that draws the same page again
+// changes nothing, and writes nothing: the strip keeps its bytes and its time.
+TEST_F(GridDrawing, StartsThatChangeNothingLeaveTheStripAlone) {
+    const std::wstring noIcon = folder.PathOf(L"no-such-icons.dll") + L",0";
+    folder.WriteText(L"Kobachi.ini", SavedSettings(L"ExistCeck=0\n"));
+    folder.WriteText(L"ShellData.ini",
+                     ButtonSection(0, 0, L"none", NotepadPath(), L"") +
+                         ButtonSection(0, 1, L"gone", NotepadPath(), noIcon) +
+                         ButtonSection(0, 2, L"メモ帳", NotepadPath(), NotepadPath() + L",0"));
+    auto writeTime = [&] {
+        WIN32_FILE_ATTRIBUTE_DATA data = {};
+        GetFileAttributesExW(folder.PathOf(L"Cache\\00.bmp").c_str(), GetFileExInfoStandard, &data);
+        return (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+               data.ftLastWriteTime.dwLowDateTime;
+    };
+    std::string strip;
+    uint64_t time = 0;
+    for (int start = 0; start < 10; ++start) {
+        SCOPED_TRACE(start);
+        Launcher run(folder);
+        run.StartAndDismissGreeting();
+        // Shown once the page is drawn and what it changed is saved.
+        ASSERT_TRUE(WaitUntil([&] { return run.IsShown(); }));
+        if (start == 0) {
+            strip = folder.ReadBytes(L"Cache\\00.bmp");
+            time = writeTime();
+            ASSERT_FALSE(strip.empty());
+            EXPECT_TRUE(BitmapCellIsUniform(strip, 0));
+            EXPECT_TRUE(BitmapCellIsUniform(strip, 1));
+            EXPECT_FALSE(BitmapCellIsUniform(strip, 2));
+        } else {
+            EXPECT_EQ(folder.ReadBytes(L"Cache\\00.bmp"), strip);
+            EXPECT_EQ(writeTime(), time) << "the strip was written again";
+        }
+        ASSERT_TRUE(run.QuitThroughTrayMenu());
+    }
+}

@@ -52,7 +52,7 @@ TEST_F(DirectEntry, StartsEmptyWithTheHintSelectedAndRefusesWhatIsNoFile) {
         MessageBoxInfo box = WaitForBox(L"エラー");
         ASSERT_NE(box.window, nullptr);
         EXPECT_EQ(box.text, L"ファイルが見つかりません");
-        EXPECT_FALSE(box.hasIcon);
+        EXPECT_EQ(IconKindOf(box), BoxIcon::None);
         EXPECT_EQ(box.buttons, std::vector<int>{IDOK});
         AnswerMessageBox(box, IDOK);
         ASSERT_TRUE(WaitUntil([&] { return !launcher.HasMessageBox(); }));

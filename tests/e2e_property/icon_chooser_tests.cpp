@@ -148,6 +148,11 @@ TEST_F(IconChooser, ShowsTheDefaultHighlightedAndOkReturnsIt) {
             << ToAnsiBytes(WindowText(p.control)) << " at " << place.left << "," << place.top << " "
             << place.right << "," << place.bottom;
     }
+    ASSERT_NE(chooser.label, nullptr);
+    EXPECT_EQ(TextOf(chooser.label), L"アイコン ：");
+    RECT labelPlace = ClientPlace(chooser.label);
+    EXPECT_EQ(labelPlace.left, 8);
+    EXPECT_EQ(labelPlace.top, 8);
     EXPECT_FALSE(chooser.scrollBar && IsWindowVisible(chooser.scrollBar)) << "two rows fit";
     EXPECT_NE(GetWindowLongW(chooser.text, GWL_STYLE) & ES_READONLY, 0);
     EXPECT_EQ(TextOf(chooser.text), ChoiceText(library, 2));

@@ -271,7 +271,7 @@ TEST_F(PropertyDialog, AMissingWorkingFolderIsOfferedForCorrection) {
         MessageBoxInfo box = WaitForBox(L"警告");
         ASSERT_NE(box.window, nullptr);
         EXPECT_EQ(box.text, warning);
-        EXPECT_TRUE(box.hasIcon);
+        EXPECT_EQ(IconKindOf(box), BoxIcon::Warning);
         EXPECT_EQ(box.buttons, (std::vector<int>{IDABORT, IDRETRY, IDIGNORE}));
         EXPECT_EQ(Stored(0, slot, L"FolderPath"), missing) << "written before the question";
         AnswerMessageBox(box, c.button);
@@ -369,7 +369,7 @@ TEST_F(PropertyDialog, AStoreThatCannotBeWrittenIsReportedAndNothingTypedIsLost)
     EXPECT_NE(box.text.find(L"ボタンの設定を保存できませんでした。"), std::wstring::npos)
         << ToAnsiBytes(box.text);
     EXPECT_NE(box.text.find(folder.PathOf(L"ShellData.ini")), std::wstring::npos);
-    EXPECT_TRUE(box.hasIcon);
+    EXPECT_EQ(IconKindOf(box), BoxIcon::Warning);
     AnswerMessageBox(box, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return !launcher.HasMessageBox(); }));
     EXPECT_TRUE(IsWindowVisible(dialog.window)) << "the dialog stays with what was typed";
@@ -380,4 +380,45 @@ TEST_F(PropertyDialog, AStoreThatCannotBeWrittenIsReportedAndNothingTypedIsLost)
     ClickControl(dialog.ok);
     ASSERT_TRUE(WaitUntilGone(dialog.window));
     EXPECT_EQ(Stored(0, 0, L"Name"), L"保存したい名前");
+}
+
+// The button store is code page 932. Typed texts that it cannot hold as typed
+// are named, with the characters they would lose, before anything is saved,
+// and the dialog stays open; a typed folder that has such characters goes in
+// by its short name.
+TEST_F(PropertyDialog, TypedTextsTheStoreCannotHoldAreNamedBeforeAnythingIsSaved) {
+    StartWith(SectionText(0, 0, editor()));
+    MakeFile(L"café\\x.txt");
+    const std::wstring cafe = folder.PathOf(L"café");
+    const std::string storeBefore = StoreBytes();
+    PropertyWindow dialog = OpenProperties(0, 0);
+    ASSERT_TRUE(dialog);
+
+    Retype(dialog.text[Name], L"résumé");
+    Retype(dialog.text[ToolTip], L"한글 설명");
+    Retype(dialog.text[FolderPath], cafe);
+    ClickControl(dialog.ok);
+
+    MessageBoxInfo box = WaitForBox(L"Kobachi - 保存できない文字");
+    EXPECT_EQ(box.text, L"次の欄には、設定ファイルに保存できない文字があります。\r\n\r\n"
+                        L"名前： é\r\n説明： 한 글 설 명\r\n\r\n"
+                        L"別の文字に直してから、もう一度 OK を押してください。");
+    EXPECT_EQ(box.buttons, std::vector<int>{IDOK});
+    EXPECT_EQ(IconKindOf(box), BoxIcon::Warning);
+    SaveWindowShot(box.window, L"unstorable-texts");
+    AnswerMessageBox(box, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !launcher.HasMessageBox(); }));
+    EXPECT_TRUE(IsWindowVisible(dialog.window)) << "the dialog stays open";
+    EXPECT_EQ(StoreBytes(), storeBefore) << "nothing saved";
+    EXPECT_EQ(TextOf(dialog.text[FolderPath]), cafe) << "nothing changed";
+
+    Retype(dialog.text[Name], L"resume");
+    Retype(dialog.text[ToolTip], L"説明");
+    ClickControl(dialog.ok);
+    ASSERT_TRUE(WaitUntilGone(dialog.window));
+    Button expected = editor();
+    expected[L"Name"] = L"resume";
+    expected[L"ToolTip"] = L"説明";
+    expected[L"FolderPath"] = folder.PathOf(use::ShortFileNameOf(cafe));
+    ExpectStored(0, 0, expected);
 }

@@ -190,6 +190,8 @@ ChooserWindow PropertyTest::WaitForChooser() {
         std::wstring kind = ClassName(child);
         if (_wcsicmp(kind.c_str(), L"Edit") == 0)
             chooser.text = child;
+        else if (_wcsicmp(kind.c_str(), L"Static") == 0)
+            chooser.label = child;
         else if (kind == L"KobachiPicture")
             chooser.picture = child;
         else if (_wcsicmp(kind.c_str(), L"ScrollBar") == 0)

@@ -29,6 +29,7 @@ struct PropertyWindow {
 
 struct ChooserWindow {
     HWND window = nullptr;
+    HWND label = nullptr;
     HWND text = nullptr;
     HWND picture = nullptr;
     HWND browse = nullptr;

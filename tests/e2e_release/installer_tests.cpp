@@ -255,6 +255,8 @@ TEST_P(StartUpOption, MakesTheShortcutTheSettingsDialogLooksFor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, StartUpOption,
-    ::testing::Values(StartUpCase{nullptr, L"Kobachi"},
-                      StartUpCase{L"[Kobachi]\nVersion=1.00\n[Settings]\nStartUpName=Tools\n",
-                                  L"Tools"}));
+    ::testing::Values(
+        StartUpCase{nullptr, L"Kobachi"},
+        StartUpCase{
+            L"[Kobachi]\nVersion=" KOBACHI_VERSION_TEXT_W L"\n[Settings]\nStartUpName=Tools\n",
+            L"Tools"}));

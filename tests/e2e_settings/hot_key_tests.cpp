@@ -141,7 +141,7 @@ TEST_F(HotKey, ACombinationHeldElsewhereIsToldOnOkAndTheDialogStaysOpen) {
     ASSERT_TRUE(box);
     EXPECT_EQ(box->title, L"設定");
     EXPECT_NE(box->text.find(L"Alt+Win+Q"), std::wstring::npos) << box->text;
-    EXPECT_TRUE(box->hasIcon);
+    EXPECT_EQ(IconKindOf(*box), BoxIcon::Warning);
     EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
     AnswerMessageBox(*box, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return !launcher.HasMessageBox(); }));
@@ -167,6 +167,7 @@ TEST_F(HotKey, CancelSaysSoWhenTheCombinationFromBeforeIsHeldElsewhere) {
     auto box = launcher.WaitForMessageBox();
     ASSERT_TRUE(box);
     EXPECT_NE(box->text.find(L"Win+T"), std::wstring::npos) << box->text;
+    EXPECT_EQ(IconKindOf(*box), BoxIcon::Warning);
     AnswerMessageBox(*box, IDOK);
     EXPECT_TRUE(dialog.WaitClosed()) << "Cancel closes all the same";
 }
@@ -180,11 +181,42 @@ TEST_F(HotKey, ACombinationHeldElsewhereAtStartUpIsToldOnce) {
     ASSERT_TRUE(box);
     EXPECT_EQ(box->title, L"Kobachi");
     EXPECT_NE(box->text.find(L"Win+T"), std::wstring::npos) << box->text;
-    EXPECT_TRUE(box->hasIcon);
+    EXPECT_EQ(IconKindOf(*box), BoxIcon::Warning);
     AnswerMessageBox(*box, IDOK);
     launcher.MainWindow();
     parts = grid::FindParts(launcher.MainWindow());
     Settle();
     EXPECT_FALSE(launcher.HasMessageBox()) << "said once";
     EXPECT_TRUE(launcher.IsShown());
+}
+
+// The hot key while the launcher is busy with a box it shows (here: a button
+// whose target is gone) does not toggle the launcher from under the box: like
+// the tray icon, it brings the box forward. Afterwards it toggles again.
+TEST_F(HotKey, WhileABoxIsOpenTheHotKeyBringsItForward) {
+    folder.WriteText(L"ShellData.ini", L"[00_00]\nName=gone\nFileName=" +
+                                           folder.PathOf(L"gone.exe") + L"\nExistence=True\n");
+    StartWith(L"UseHotkey=1\n");
+    RECT grid = grid::ScreenRect(parts.grid);
+    Click({grid.left + 28, grid.top + 28});
+    auto box = launcher.WaitForMessageBox();
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->title, L"Kobachi - ファイルが見つかりません");
+    HWND other = CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW, 0, 0, 200,
+                                 100, nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(other, SW_SHOW);
+    SetForegroundWindow(other);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other; }));
+
+    PressHotKey({VK_LWIN, 'T'});
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == box->window; }))
+        << "the box comes forward";
+    EXPECT_TRUE(launcher.IsShown()) << "the launcher stays as it was";
+    EXPECT_TRUE(IsWindowVisible(box->window));
+    DestroyWindow(other);
+
+    AnswerMessageBox(*box, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !launcher.HasMessageBox(); }));
+    PressHotKey({VK_LWIN, 'T'});
+    EXPECT_TRUE(WaitShown(false)) << "and then toggles as before";
 }

@@ -4,6 +4,7 @@
 #include "settings_session.h"
 
 #include "menu_probe.h"
+#include "screen.h"
 #include "setting_ids.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +241,7 @@ TEST_F(SettingDialog, TheRebuildButtonAsksAndEmptiesTheCache) {
     auto question = launcher.WaitForMessageBox();
     ASSERT_TRUE(question);
     EXPECT_EQ(question->title, L"アイコンキャッシュの再構築");
+    EXPECT_EQ(IconKindOf(*question), BoxIcon::Question);
     AnswerMessageBox(*question, IDYES);
     std::optional<MessageBoxInfo> done;
     ASSERT_TRUE(WaitUntil([&] {
@@ -247,9 +249,124 @@ TEST_F(SettingDialog, TheRebuildButtonAsksAndEmptiesTheCache) {
         return done && done->title == L"アイコンの再構築";
     }));
     EXPECT_FALSE(folder.Exists(L"Cache\\77.bmp"));
+    EXPECT_EQ(IconKindOf(*done), BoxIcon::None);
     AnswerMessageBox(*done, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return !launcher.HasMessageBox(); }));
     EXPECT_TRUE(dialog.IsOpen());
+    dialog.Click(Command2);
+    EXPECT_TRUE(dialog.WaitClosed());
+}
+
+// Every caption of the three pages as the running dialog shows it, and the
+// notes drawn in their colours: the two in the system highlight colour, the
+// experimental page's in dark red.
+TEST_F(SettingDialog, EveryCaptionOfTheThreePages) {
+    StartWith(L"");
+    ProgramWindow dialog = OpenSettingsWithF1();
+    ASSERT_TRUE(dialog.IsOpen());
+    struct Caption {
+        int page;
+        int id;
+        const wchar_t* text;
+    };
+    const Caption captions[] = {
+        {0, Command1, L"O    K"},
+        {0, Command2, L"キャンセル"},
+        {0, Frame3, L""},
+        {0, chkMouse, L"マウスの位置で表示する"},
+        {0, Frame1, L"デスクトップ"},
+        {0, Check1_1, L"左上"},
+        {0, Check1_0, L"右上"},
+        {0, Check1_3, L"左下"},
+        {0, Check1_2, L"右下"},
+        {0, Label1_0, L"デスクトップの左の位置に"},
+        {0, Label1_1, L"マウスカーソルを"},
+        {0, Label1_2, L"秒間置いておくと"},
+        {0, Label1_3, L"ランチャーを表示する。"},
+        {0, chkHotKey, L"ホットキーが押されたら表示する"},
+        {0, Label5, L"+"},
+        {0, chkAlwaysOnTop, L"常に一番前に表示"},
+        {0, chkPositionMemorized, L"位置を記憶する"},
+        {0, chkHideRun, L"こっそりと起動する"},
+        {0, chkExistCeck, L"ページ切り替え時にファイルの有無を調べる"},
+        {1, Frame5, L""},
+        {1, chkShortcut, L"ページショートカット有効"},
+        {1, Command5, L"バージョン情報"},
+        {1, chkAdjust, L"枠の調整を行う"},
+        {1, Label6_0, L"幅 ："},
+        {1, Label6_1, L"高さ ："},
+        {1, Frame2, L"スタートアップへの登録"},
+        {1, Label4, L"登録名　："},
+        {1, Label3_0, L"※ユーザー別に　登録できます。"},
+        {1, Command3, L"登録する"},
+        {1, Command4, L"解除する"},
+        {1, Frame6, L"アイコンキャッシュ"},
+        {1, chkCache, L"アイコンキャッシュを利用する"},
+        {1, Command6, L"キャッシュの再構築"},
+        {1, Label3_1, L"※アイコンが正しく表示されないときに実行してください。"},
+        {2, Frame4, L""},
+        {2, Command7, L"ページリスト編集"},
+        {2, Command8, L"復元..."},
+        {2, chkPortablePath, L"ランチャーと同じドライブにある登録先を、ドライブ名なしで記録する"},
+        {2, Label2,
+         L"※ここの設定は実験段階です。設定によっては上手く動作しないこともあるので注意してくださ"
+         L"い。また、上のようなコンセプトのため予告なく変更される可能性があります。"},
+    };
+    const wchar_t* const pageNames[] = {L"表示関連", L"システム", L"その他"};
+    EXPECT_EQ(WindowText(dialog.Handle()), L"設定");
+    EXPECT_EQ(dialog.ListCount(Combo3), 3);
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(dialog.ListItem(Combo3, page), pageNames[page]);
+        ChoosePage(dialog, page);
+        ASSERT_TRUE(WaitUntil([&] { return dialog.IsVisible(Pages[page]); }));
+        for (const Caption& c : captions) {
+            if (c.page != page)
+                continue;
+            EXPECT_EQ(dialog.Text(c.id), c.text) << "control " << c.id;
+        }
+    }
+    struct Note {
+        int page;
+        int id;
+        COLORREF colour;
+    };
+    const Note notes[] = {{1, Label3_0, GetSysColor(COLOR_HIGHLIGHT)},
+                          {1, Label3_1, GetSysColor(COLOR_HIGHLIGHT)},
+                          {2, Label2, RGB(192, 0, 0)}};
+    for (const Note& note : notes) {
+        ChoosePage(dialog, note.page);
+        ASSERT_TRUE(WaitUntil([&] { return dialog.IsVisible(Pages[note.page]); }));
+        EXPECT_TRUE(WaitUntil([&] {
+            return ScreenCapture(grid::ScreenRect(dialog.Control(note.id))).Count(note.colour) > 20;
+        })) << "control "
+            << note.id << " drawn in its colour";
+    }
+    dialog.Click(Command2);
+    EXPECT_TRUE(dialog.WaitClosed());
+}
+
+TEST_F(SettingDialog, ButtonsShowTheirTooltips) {
+    StartWith(L"");
+    ProgramWindow dialog = OpenSettingsWithF1();
+    ASSERT_TRUE(dialog.IsOpen());
+    struct Tip {
+        int page;
+        int id;
+        const wchar_t* text;
+    };
+    const Tip tips[] = {{1, Command5, L"バージョンを表示します"},
+                        {1, Command3, L"ショートカットを作成します。"},
+                        {1, Command6, L"アイコンキャッシュを削除します"},
+                        {2, Command8, L"設定とボタンを以前の状態に戻します"}};
+    for (const Tip& tip : tips) {
+        ChoosePage(dialog, tip.page);
+        ASSERT_TRUE(WaitUntil([&] { return dialog.IsVisible(Pages[tip.page]); }));
+        EXPECT_EQ(TooltipShownAt(launcher.ProcessId(), CentreOf(dialog.Control(tip.id)),
+                                 std::wstring(tip.text)),
+                  tip.text)
+            << "button " << tip.id;
+    }
     dialog.Click(Command2);
     EXPECT_TRUE(dialog.WaitClosed());
 }

@@ -29,6 +29,7 @@ protected:
     void RemoveLinks() const {
         for (const wchar_t* name : {L"Tools", L"Other", L"Kobachi"})
             DeleteFileW(Link(name).c_str());
+        RemoveDirectoryW(Link(L"Other").c_str());
     }
     std::wstring Link(const std::wstring& name) const { return startup + L"\\" + name + L".lnk"; }
     bool Exists(const std::wstring& name) const {
@@ -101,6 +102,7 @@ TEST_F(StartupShortcut, ANameThatCannotBeAFileIsRefusedAndNothingIsMade) {
     ASSERT_TRUE(box);
     EXPECT_EQ(box->title, L"スタートアップへの登録");
     EXPECT_NE(box->text.find(L"..\\Tools"), std::wstring::npos) << box->text;
+    EXPECT_EQ(IconKindOf(*box), BoxIcon::Warning);
     AnswerMessageBox(*box, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return !launcher.HasMessageBox(); }));
 
@@ -111,6 +113,30 @@ TEST_F(StartupShortcut, ANameThatCannotBeAFileIsRefusedAndNothingIsMade) {
     dialog.Click(Command1);
     ASSERT_TRUE(dialog.WaitClosed());
     EXPECT_EQ(Setting(L"StartUpName"), L"Kobachi");
+}
+
+// A folder where the shortcut would go (Other.lnk) keeps it from being made:
+// the user is told, and nothing counts as registered.
+TEST_F(StartupShortcut, AShortcutThatCannotBeMadeIsReported) {
+    ASSERT_TRUE(CreateDirectoryW(Link(L"Other").c_str(), nullptr));
+    StartWith(L"");
+    ProgramWindow dialog = OpenSystemPage();
+    ASSERT_TRUE(dialog.IsOpen());
+    dialog.TypeInto(Text2, L"Other");
+    dialog.Click(Command3);
+    auto box = launcher.WaitForMessageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->title, L"スタートアップへの登録");
+    EXPECT_EQ(box->text, L"スタートアップにショートカットを作成できませんでした。");
+    EXPECT_EQ(IconKindOf(*box), BoxIcon::Error);
+    EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
+    AnswerMessageBox(*box, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !launcher.HasMessageBox(); }));
+    ExpectButtons(dialog, true);
+    dialog.Click(Command1);
+    ASSERT_TRUE(dialog.WaitClosed());
+    EXPECT_EQ(Setting(L"StartUpName"), L"Kobachi") << "nothing registered";
+    RemoveDirectoryW(Link(L"Other").c_str());
 }
 
 TEST_F(StartupShortcut, AShortcutThatCannotBeDeletedIsReportedAndStaysRegistered) {
@@ -131,6 +157,7 @@ TEST_F(StartupShortcut, AShortcutThatCannotBeDeletedIsReportedAndStaysRegistered
     ASSERT_TRUE(box);
     EXPECT_EQ(box->title, L"スタートアップへの登録");
     EXPECT_NE(box->text.find(L"Tools"), std::wstring::npos) << box->text;
+    EXPECT_EQ(IconKindOf(*box), BoxIcon::Error);
     AnswerMessageBox(*box, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return !launcher.HasMessageBox(); }));
     EXPECT_TRUE(Exists(L"Tools"));

@@ -9,6 +9,7 @@
 #include "screen.h"
 #include "setting_ids.h"
 #include "update_fixtures.h"
+#include "version_build_settings.h"
 #include "version_ids.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,7 @@ TEST_F(VersionBox, TheUpdateLinkRunsTheUpdateCheckAndOpensNoBrowser) {
     EXPECT_EQ(answer->text,
               L"アップデート情報を検出できませんでした。\r\n\r\n現在のバージョンが最新です。");
     EXPECT_EQ(GetWindow(answer->window, GW_OWNER), box.Handle()) << "modal over the box";
+    EXPECT_EQ(IconKindOf(*answer), BoxIcon::Information);
     AnswerMessageBox(*answer, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return !launcher.HasMessageBox(); }));
     EXPECT_EQ(server.RequestCount("/info.txt"), 1);
@@ -223,6 +225,7 @@ TEST_F(VersionBox, AnUpdateFoundWithTheSettingsDialogOpenEndsTheLauncherWithTheS
     auto offer = launcher.WaitForMessageBox(30s);
     ASSERT_TRUE(offer);
     EXPECT_EQ(offer->buttons, (std::vector<int>{IDYES, IDNO}));
+    EXPECT_EQ(IconKindOf(*offer), BoxIcon::Question);
     AnswerMessageBox(*offer, IDYES);
     ASSERT_TRUE(launcher.WaitForExit());
     EXPECT_EQ(launcher.ExitCode(), 0u) << "ended through its normal shut-down";
@@ -233,4 +236,41 @@ TEST_F(VersionBox, AnUpdateFoundWithTheSettingsDialogOpenEndsTheLauncherWithTheS
     EXPECT_EQ(Setting(L"UseHotkey"), L"0");
     EXPECT_NE(Setting(L"ButtonX"), L"<absent>");
     EXPECT_TRUE(BrowserStarts().empty());
+}
+
+// Who the links name comes from the build's settings; each link has its
+// tooltip.
+TEST_F(VersionBox, TheLinksNameTheAuthorAndTheSiteAndShowTheirTooltips) {
+    StartWith(L"");
+    ProgramWindow box = OpenVersionFromTray();
+    ASSERT_TRUE(box.IsOpen());
+    EXPECT_EQ(box.Text(lbMAL), KOBACHI_AUTHOR_NAME);
+    EXPECT_EQ(box.Text(lbURL), KOBACHI_WEB_ADDRESS);
+    struct Tip {
+        int id;
+        std::wstring text;
+    };
+    for (const Tip& tip :
+         {Tip{lbMAL, L"ご意見をお待ちしております♪"}, Tip{lbURL, KOBACHI_SITE_NAME},
+          Tip{lbUpdate, L"インターネットを通じてプログラムをバージョンアップします"}})
+        EXPECT_EQ(TooltipShownAt(launcher.ProcessId(), CentreOf(box.Control(tip.id)), tip.text),
+                  tip.text)
+            << "link " << tip.id;
+    TypeKey(VK_ESCAPE);
+    EXPECT_TRUE(box.WaitClosed());
+}
+
+// The author link writes a mail to the author: the shell opens a mailto:
+// address (here with the recorder that stands in for the mail program).
+TEST_F(VersionBox, TheMailLinkOpensAMailToTheAuthor) {
+    StartWith(L"");
+    ProgramWindow box = OpenVersionFromTray();
+    ASSERT_TRUE(box.IsOpen());
+    box.Click(lbMAL);
+    ASSERT_TRUE(WaitForStarts(folder, L"browser.exe"));
+    EXPECT_EQ(BrowserStarts().front().arguments,
+              std::wstring(L"\"mailto:") + KOBACHI_AUTHOR_MAIL + L"\"");
+    EXPECT_TRUE(box.IsOpen()) << "the box stays";
+    TypeKey(VK_ESCAPE);
+    EXPECT_TRUE(box.WaitClosed());
 }

@@ -40,6 +40,7 @@ TEST_F(BigStore, DeletingAPageOfA9000SectionStoreRemovesAllItsSections) {
     auto confirm = launcher.WaitForMessageBox();
     ASSERT_TRUE(confirm.has_value());
     EXPECT_EQ(confirm->title, L"ページの削除");
+    EXPECT_EQ(IconKindOf(*confirm), BoxIcon::Question);
     AnswerMessageBox(*confirm, IDYES);
     ASSERT_TRUE(WaitUntil(
         [&] { return folder.IniValue(L"Kobachi.ini", L"Settings", L"PageNum") == L"89"; }));

@@ -34,6 +34,7 @@ TEST_F(LostFiles, AMissingOrEmptyStoreComesBackFromItsBackup) {
         EXPECT_EQ(box->title, L"Kobachi");
         EXPECT_NE(box->text.find(folder.PathOf(L"ShellData.ini.bak")), std::wstring::npos)
             << box->text;
+        EXPECT_EQ(IconKindOf(*box), BoxIcon::Information);
         AnswerMessageBox(*box, IDOK);
         ASSERT_TRUE(WaitUntil([&] { return launcher.IsShown(); }));
         EXPECT_EQ(folder.ReadBytes(L"ShellData.ini"), backup);

@@ -49,6 +49,7 @@ TEST_F(Targets, AButtonOnAShareThatDoesNotAnswerIsReportedAndTheRestStaysUsable)
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->title, NotFoundTitle);
     EXPECT_EQ(box->text, L"\"" + share + L"\" が見つかりません");
+    EXPECT_EQ(IconKindOf(*box), BoxIcon::Warning);
     AnswerMessageBox(*box, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return !launcher.HasMessageBox(); }));
     EXPECT_TRUE(launcher.IsShown());

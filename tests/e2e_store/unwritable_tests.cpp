@@ -26,7 +26,7 @@ protected:
         if (!box)
             return {};
         EXPECT_EQ(box->title, FailureTitle);
-        EXPECT_TRUE(box->hasIcon);
+        EXPECT_EQ(IconKindOf(*box), BoxIcon::Warning);
         EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
         AnswerMessageBox(*box, IDOK);
         WaitUntil([&] { return !launcher.HasMessageBox(); });

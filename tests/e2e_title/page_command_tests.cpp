@@ -66,7 +66,7 @@ TEST_F(PageCommands, DeletingThePageShownFreesItsIdForTheNextPageAdded) {
     EXPECT_EQ(box->title, L"ページの削除");
     EXPECT_EQ(box->text,
               L"ページを削除すると、登録されていたボタンも削除されます。\r\n\r\nよろしいですか？");
-    EXPECT_TRUE(box->hasIcon);
+    EXPECT_EQ(IconKindOf(*box), BoxIcon::Question);
     EXPECT_EQ(box->buttons, (std::vector<int>{IDYES, IDNO}));
     AnswerMessageBox(*box, IDNO);
     EXPECT_EQ(session.ShownPosition(), 3) << "No keeps the page";

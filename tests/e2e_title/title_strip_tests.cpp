@@ -110,14 +110,7 @@ TEST_F(TitleStrip, WithoutPageShortcutsOnlyTheArrowKeysSwitchPages) {
 }
 
 TEST_F(TitleStrip, ThePinTogglesTheTopmostStateOnAReleaseOverItself) {
-    // Wine keeps an owned window directly above its owner: were the launcher's
-    // hidden owner window the first ordinary window below the topmost ones,
-    // unpinning would leave the window among them. Any desktop has some
-    // ordinary window of another program; this one stands in for it.
     Session session(folder, SavedSettings());
-    HWND ordinary = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"other", WS_POPUP, 0, 0, 8, 8,
-                                    nullptr, nullptr, nullptr, nullptr);
-    ShowWindow(ordinary, SW_SHOWNOACTIVATE);
     HWND pin = session.Parts().pin;
     HWND main = session.Program().MainWindow();
     // The pin as it looks with the pointer away, once all input sent is handled.
@@ -151,5 +144,96 @@ TEST_F(TitleStrip, ThePinTogglesTheTopmostStateOnAReleaseOverItself) {
 
     ASSERT_TRUE(session.Program().QuitThroughTrayMenu());
     EXPECT_EQ(session.Setting(L"Settings", L"TopWindowFlag"), L"0");
-    DestroyWindow(ordinary);
+}
+
+// However the window was pinned (AlwaysOnTop at start, the pin left on at the
+// last quit, a click on the pin), a click on the pin makes it an ordinary
+// window again: another program's window comes above it. No other window
+// stands between the launcher and its hidden owner here, as on a desktop
+// where the launcher is the only ordinary window.
+TEST_F(TitleStrip, UnpinningLetsAnotherWindowComeAbove) {
+    struct Case {
+        const char* name;
+        const wchar_t* settings;
+        bool clickToPin;
+    } cases[] = {
+        {"AlwaysOnTop", L"AlwaysOnTop=1\n", false},
+        {"TopWindowFlag", L"TopWindowFlag=1\n", false},
+        {"pinned by a click", L"", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallFolder local;
+        Session session(local, SavedSettings(c.settings));
+        HWND main = session.Program().MainWindow();
+        HWND pin = session.Parts().pin;
+        if (c.clickToPin)
+            Click(Session::Centre(pin));
+        ASSERT_TRUE(WaitUntil([&] { return IsTopmost(main); }));
+
+        Click(Session::Centre(pin));
+        session.ShownPosition(); // every click handled
+        EXPECT_FALSE(IsTopmost(main));
+        RECT bounds = grid::ScreenRect(main);
+        HWND other =
+            CreateWindowExW(0, L"STATIC", L"another program", WS_POPUP | WS_BORDER, bounds.left,
+                            bounds.top, 100, 100, nullptr, nullptr, nullptr, nullptr);
+        ShowWindow(other, SW_SHOW);
+        SetForegroundWindow(other);
+        EXPECT_TRUE(WaitUntil([&] { return IsAbove(other, main); }, 3s))
+            << "another window comes above the unpinned launcher";
+        DestroyWindow(other);
+        ASSERT_TRUE(session.Program().QuitThroughTrayMenu());
+    }
+}
+
+// The pin's tooltip, and the grid's: the description of the button under the
+// pointer, none over a button without one.
+TEST_F(TitleStrip, ThePinAndTheGridShowTheirTooltips) {
+    Session session(folder, SavedSettings(),
+                    L"[00_00]\nName=メモ帳\nFileName=C:\\windows\\notepad.exe\nToolTip=メモを書く\n"
+                    L"Existence=True\n[00_01]\nName=無言\nFileName=C:\\windows\\notepad.exe\n"
+                    L"ToolTip=\nExistence=True\n");
+    const DWORD process = session.Program().ProcessId();
+    const grid::MainParts& parts = session.Parts();
+    EXPECT_EQ(TooltipShownAt(process, Session::Centre(parts.pin), std::wstring(L"常に前に表示")),
+              L"常に前に表示");
+    EXPECT_EQ(TooltipShownAt(process, Session::At(parts.grid, 28, 28), std::wstring(L"メモを書く")),
+              L"メモを書く");
+    EXPECT_EQ(TooltipShownAt(process, Session::At(parts.grid, 56 + 28, 28), std::nullopt),
+              L"<none>");
+    ASSERT_TRUE(session.Program().QuitThroughTrayMenu());
+}
+
+// The settings button (設定) opens the dialog on a release over itself only:
+// pressed and released outside, it is drawn raised again and opens nothing;
+// pressed and released on it, the dialog opens.
+TEST_F(TitleStrip, TheSettingsButtonReleasedOutsideItselfOpensNothing) {
+    Session session(folder, SavedSettings());
+    HWND button = session.Parts().settings;
+    auto settledButton = [&] {
+        session.ShownPosition();
+        return Capture(button);
+    };
+    ScreenCapture raised = settledButton();
+
+    MoveMouseAndWait(Session::Centre(button));
+    PressMouse(true);
+    EXPECT_TRUE(WaitUntil([&] { return !SamePixels(Capture(button), raised); })) << "pressed";
+    MoveMouseAndWait(session.Background());
+    PressMouse(false);
+    EXPECT_TRUE(SamePixels(settledButton(), raised)) << "raised again";
+    EXPECT_TRUE(TopLevelWindows(session.Program().ProcessId(), SettingIds::ClassName).empty())
+        << "no settings dialog";
+
+    Click(Session::Centre(button));
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        auto windows = TopLevelWindows(session.Program().ProcessId(), SettingIds::ClassName);
+        dialog = windows.empty() ? nullptr : windows.front();
+        return dialog && IsWindowVisible(dialog);
+    })) << "a click on it opens the dialog";
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+    ASSERT_TRUE(session.Program().QuitThroughTrayMenu());
 }

@@ -4,6 +4,7 @@
 #include "fixtures.h"
 #include "launcher.h"
 #include "update_fixtures.h"
+#include "updater_process.h"
 
 #include "kobachi_version.h"
 
@@ -58,6 +59,7 @@ struct AnswerCase {
     std::wstring serverText;
     const std::wstring* text;
     const wchar_t* title;
+    BoxIcon icon;
     std::vector<int> buttons;
 };
 
@@ -75,7 +77,7 @@ TEST_P(CheckUpdateAnswer, ShowsWhatTheServerSaid) {
     MessageBoxInfo box = CheckFromTrayMenu();
     EXPECT_EQ(box.text, *c.text);
     EXPECT_EQ(box.title, c.title);
-    EXPECT_TRUE(box.hasIcon);
+    EXPECT_EQ(IconKindOf(box), c.icon);
     EXPECT_EQ(box.buttons, c.buttons);
     AnswerMessageBox(box, c.buttons.back());
     EXPECT_EQ(server.RequestCount("/info.txt"), 1);
@@ -86,35 +88,55 @@ TEST_P(CheckUpdateAnswer, ShowsWhatTheServerSaid) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, CheckUpdateAnswer,
     ::testing::Values(
-        AnswerCase{"Newer", L"ABC#VER=1.21##", &OfferText, L"アプデート", {IDYES, IDNO}},
+        AnswerCase{"Newer",
+                   L"ABC#VER=1.21##",
+                   &OfferText,
+                   L"アプデート",
+                   BoxIcon::Question,
+                   {IDYES, IDNO}},
+        AnswerCase{"Equal",
+                   L"ABC#VER=" + RunningVersion() + L"##",
+                   &LatestText,
+                   L"アプデート",
+                   BoxIcon::Information,
+                   {IDOK}},
+        AnswerCase{"OlderInLowerCase",
+                   L"ABC#ver=0.19##",
+                   &OfferText,
+                   L"アプデート",
+                   BoxIcon::Question,
+                   {IDYES, IDNO}},
         AnswerCase{
-            "Equal", L"ABC#VER=" + RunningVersion() + L"##", &LatestText, L"アプデート", {IDOK}},
-        AnswerCase{"OlderInLowerCase", L"ABC#ver=0.19##", &OfferText, L"アプデート", {IDYES, IDNO}},
-        AnswerCase{"OtherId", L"XYZ#VER=1.21##", &SiteText, L"アプデートエラー", {IDOK}},
+            "OtherId", L"XYZ#VER=1.21##", &SiteText, L"アプデートエラー", BoxIcon::Error, {IDOK}},
         AnswerCase{"LaterVersionFieldWins",
                    L"ABC#VER=1.21#VER=" + RunningVersion() + L"##",
                    &LatestText,
                    L"アプデート",
+                   BoxIcon::Information,
                    {IDOK}},
         AnswerCase{"WithoutTheClosingEmptyFieldIsUnreadable",
                    L"ABC#VER=1.21#SRC=http://127.0.0.1/a.lzh#CRC=1",
                    &SiteText,
                    L"アプデートエラー",
+                   BoxIcon::Error,
                    {IDOK}},
         AnswerCase{"VersionLongerThan32CharactersIsUnreadable",
                    L"ABC#VER=1." + std::wstring(31, L'1') + L"##",
                    &SiteText,
                    L"アプデートエラー",
+                   BoxIcon::Error,
                    {IDOK}},
         AnswerCase{"NoVersionFieldOffersNothing",
                    L"ABC#SRC=http://127.0.0.1/a.lzh##",
                    &LatestText,
                    L"アプデート",
+                   BoxIcon::Information,
                    {IDOK}},
         AnswerCase{"FieldsAfterTheEmptyOneAreNotRead",
                    L"ABC#VER=" + RunningVersion() + L"##VER=1.21##",
                    &LatestText,
                    L"アプデート",
+                   BoxIcon::Information,
                    {IDOK}}),
     [](const auto& param) { return std::string(param.param.name); });
 
@@ -124,7 +146,7 @@ TEST_F(CheckUpdate, UnreachableServerShowsTheLaunchersFailureText) {
     MessageBoxInfo box = CheckFromTrayMenu();
     EXPECT_EQ(box.text, ConnectText);
     EXPECT_EQ(box.title, L"アプデートエラー");
-    EXPECT_TRUE(box.hasIcon);
+    EXPECT_EQ(IconKindOf(box), BoxIcon::Error);
     EXPECT_EQ(box.buttons, std::vector<int>{IDOK});
     AnswerMessageBox(box, IDOK);
     EXPECT_TRUE(launcher.QuitThroughTrayMenu());
@@ -168,4 +190,37 @@ TEST_F(CheckUpdate, YesStartsTheUpdaterOnlineAndQuitsWithTheSettingsSaved) {
     EXPECT_NE(folder.IniValue(L"Kobachi.ini", L"Kobachi", L"CopyRight"), L"x");
     EXPECT_EQ(folder.IniValue(L"Kobachi.ini", L"Settings", L"UseHotkey"), L"0")
         << "the normal shut-down saved the settings";
+}
+
+// The updater starts the launcher again at its end. Were the launcher that
+// started the update still ending then, the new one would find it and hand
+// over to it, and no launcher would be left: the updater waits for it to end.
+TEST(UpdaterRestart, StartsTheLauncherOnceTheRunningOneHasEnded) {
+    InstallFolder folder;
+    folder.WriteText(L"Kobachi.ini", SavedSettings());
+    folder.AddBuiltFile(L"update.exe", L"update\\update.exe");
+    folder.AddBuiltFile(L"irf.dll", L"update\\irf.dll");
+    folder.AddBuiltFile(L"UnLHA32.dll", L"update\\UnLHA32.dll");
+    WriteUpdateDescription(folder, L"ABC", L"http://127.0.0.1:9/none.txt", L"Kobachi.exe",
+                           L"コバチ");
+    folder.WriteText(L"update\\marker.txt", L"new");
+    folder.WriteBytes(L"update\\update.uds", "UPDATE marker.txt\r\n");
+    Launcher running(folder);
+    running.StartAndDismissGreeting();
+
+    UpdaterProcess updater(folder, L"/update");
+    ASSERT_TRUE(WaitUntil([&] { return folder.Exists(L"marker.txt"); })) << "the script ran";
+    EXPECT_FALSE(updater.WaitForExit(3s)) << "the updater waits while the launcher runs";
+    ASSERT_TRUE(running.QuitThroughTrayMenu());
+    EXPECT_TRUE(updater.WaitForExit(20s));
+
+    std::vector<HWND> started;
+    EXPECT_TRUE(WaitUntil([&] { return (started = LauncherWindowsIn(folder)).size() == 1; }))
+        << "the launcher the updater started runs";
+    for (HWND window : started) {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+        SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return LauncherWindowsIn(folder).empty(); }));
 }

@@ -64,7 +64,7 @@ TEST_F(SignedUpdater, SignedNewerUpdateIsInstalled) {
     UpdaterProcess updater(folder, L"/online");
     HWND window = updater.MainWindow();
     MessageBoxInfo done = ExpectBox(updater, L"アップデートが完了しました。",
-                                    L"オンラインアップデート", false, {IDOK});
+                                    L"オンラインアップデート", BoxIcon::None, {IDOK});
     std::vector<std::wstring> labels = ChildTexts(window);
     EXPECT_NE(std::find(labels.begin(), labels.end(), L"署名を確認しました。"), labels.end());
     EXPECT_EQ(folder.ReadBytes(L"x.txt"), "x");
@@ -99,7 +99,7 @@ TEST_P(SignedUpdaterRefusal, RefusesWithItsReasonAndInstallsNothing) {
     if (c.signature)
         server.Serve("/a.lzh.sig", c.signature(publisher, c.version, archive));
     UpdaterProcess updater(folder, L"/online");
-    MessageBoxInfo box = ExpectBox(updater, c.text, L"アプデートエラー", true, {IDOK});
+    MessageBoxInfo box = ExpectBox(updater, c.text, L"アプデートエラー", BoxIcon::Error, {IDOK});
     AnswerAndWaitUntilGone(box, IDOK);
     ExpectFailureEnd(updater);
     EXPECT_EQ(server.RequestCount("/a.lzh"), c.downloads ? 1 : 0);
@@ -151,7 +151,7 @@ TEST_F(SignedUpdater, MalformedPinnedKeyStopsBeforeAnythingIsFetched) {
     ServeUpdate(HostileArchive());
     UpdaterProcess updater(folder, L"/online");
     MessageBoxInfo box = ExpectBox(updater, L"update.udi の公開鍵 (pubkey) が正しくありません。",
-                                   L"アプデートエラー", true, {IDOK});
+                                   L"アプデートエラー", BoxIcon::Error, {IDOK});
     AnswerAndWaitUntilGone(box, IDOK);
     ExpectFailureEnd(updater);
     EXPECT_EQ(server.RequestCount("/info.txt"), 0);

@@ -54,20 +54,21 @@ protected:
     }
 
     MessageBoxInfo ExpectBox(const UpdaterProcess& updater, const std::wstring& text,
-                             const wchar_t* title, bool hasIcon, std::vector<int> buttons) {
+                             const wchar_t* title, BoxIcon icon, std::vector<int> buttons) {
         auto box = updater.WaitForMessageBox(40s);
         if (!box)
             throw std::runtime_error("no message box came");
         EXPECT_EQ(box->text, text);
         EXPECT_EQ(box->title, title);
-        EXPECT_EQ(box->hasIcon, hasIcon);
+        EXPECT_EQ(IconKindOf(*box), icon);
         EXPECT_EQ(box->buttons, buttons);
         return *box;
     }
 
     // The failure end: its message, then the launcher started, then the end.
     void ExpectFailureEnd(const UpdaterProcess& updater) {
-        MessageBoxInfo box = ExpectBox(updater, FailedText, L"アップデートエラー", false, {IDOK});
+        MessageBoxInfo box =
+            ExpectBox(updater, FailedText, L"アップデートエラー", BoxIcon::None, {IDOK});
         AnswerAndWaitUntilGone(box, IDOK);
         EXPECT_TRUE(updater.WaitForExit());
         ASSERT_TRUE(WaitForStarts(folder, L"Kobachi.exe"));

@@ -4,8 +4,10 @@
 
 namespace e2e {
 
-UpdaterProcess::UpdaterProcess(const InstallFolder& folder, const std::wstring& arguments) {
-    process_.Start(folder.PathOf(L"update\\update.exe"), arguments, folder.PathOf(L"update"));
+UpdaterProcess::UpdaterProcess(const InstallFolder& folder, const std::wstring& arguments,
+                               bool suspended) {
+    process_.Start(folder.PathOf(L"update\\update.exe"), arguments, folder.PathOf(L"update"),
+                   suspended);
 }
 
 bool UpdaterProcess::HasVisibleWindow() const {

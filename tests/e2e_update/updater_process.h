@@ -14,7 +14,11 @@ namespace e2e {
 class UpdaterProcess {
 public:
     // Starts update\update.exe with the given argument text, in the update folder.
-    UpdaterProcess(const InstallFolder& folder, const std::wstring& arguments);
+    // Started `suspended`, it runs once Resume is called.
+    UpdaterProcess(const InstallFolder& folder, const std::wstring& arguments,
+                   bool suspended = false);
+    void Resume() const { process_.Resume(); }
+    DWORD MainThreadId() const { return process_.MainThreadId(); }
     // The process ends with the object if a test left it running.
 
     DWORD ProcessId() const { return process_.Id(); }

@@ -3,6 +3,7 @@
 // message, and the refusal of update information and script lines that
 // would reach outside the install folder.
 
+#include "given_texts.h"
 #include "lzh_fixture.h"
 #include "updater_fixture.h"
 
@@ -48,7 +49,7 @@ TEST_F(Updater, OnlineUpdateInstallsWhatTheScriptSaysAndStartsTheNamedProgram) {
     EXPECT_TRUE(IsWindowVisible(window));
 
     MessageBoxInfo done = ExpectBox(updater, L"アップデートが完了しました。",
-                                    L"オンラインアップデート", false, {IDOK});
+                                    L"オンラインアップデート", BoxIcon::None, {IDOK});
     labels = ChildTexts(window);
     EXPECT_NE(std::find(labels.begin(), labels.end(), L"署名のないアップデートです。"),
               labels.end())
@@ -99,10 +100,12 @@ TEST_F(Updater, WrongCrcAsksAfterEveryDownloadUntilNo) {
     server.Serve("/info.txt",
                  ToAnsiBytes(L"ABC#VER=1.21#SRC=" + server.Url("/a.lzh") + L"#CRC=0badc0de##"));
     UpdaterProcess updater(folder, L"/online");
-    MessageBoxInfo first = ExpectBox(updater, CrcText, L"ダウンロードエラー", true, {IDYES, IDNO});
+    MessageBoxInfo first =
+        ExpectBox(updater, CrcText, L"ダウンロードエラー", BoxIcon::Question, {IDYES, IDNO});
     EXPECT_EQ(server.RequestCount("/a.lzh"), 1);
     AnswerAndWaitUntilGone(first, IDYES);
-    MessageBoxInfo second = ExpectBox(updater, CrcText, L"ダウンロードエラー", true, {IDYES, IDNO});
+    MessageBoxInfo second =
+        ExpectBox(updater, CrcText, L"ダウンロードエラー", BoxIcon::Question, {IDYES, IDNO});
     EXPECT_EQ(server.RequestCount("/a.lzh"), 2) << "Yes downloads again";
     AnswerAndWaitUntilGone(second, IDNO);
     ExpectFailureEnd(updater);
@@ -120,11 +123,41 @@ TEST_F(Updater, LowerCaseCrcMatches) {
                  ToAnsiBytes(L"ABC#VER=1.21#SRC=" + server.Url("/a.lzh") + L"#CRC=" + crc + L"##"));
     UpdaterProcess updater(folder, L"/online");
     MessageBoxInfo done = ExpectBox(updater, L"アップデートが完了しました。",
-                                    L"オンラインアップデート", false, {IDOK});
+                                    L"オンラインアップデート", BoxIcon::None, {IDOK});
     EXPECT_EQ(folder.ReadBytes(L"x.txt"), "x");
     AnswerAndWaitUntilGone(done, IDOK);
     EXPECT_TRUE(updater.WaitForExit());
     EXPECT_TRUE(WaitForStarts(folder, L"Kobachi.exe")) << "program from update.udi";
+}
+
+// The status line says each step as it starts; the texts shown only for a
+// moment are read back through the probe afterwards.
+TEST_F(Updater, TheStatusLineTellsEachStepInTurn) {
+    ServeUpdate(MakeLzhArchive({{"update.uds", Script({L"UPDATE a.txt"})}, {"a.txt", "a"}}));
+    UpdaterProcess updater(folder, L"/online", true);
+    GivenTexts given(updater.MainThreadId());
+    updater.Resume();
+    ASSERT_TRUE(given.IsRecording());
+    HWND window = updater.MainWindow();
+    ASSERT_TRUE(window);
+    HWND status = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            if (CaptionOf(child) == L"アップデートを開始します。")
+                status = child;
+        return status != nullptr;
+    })) << "the first status line";
+
+    MessageBoxInfo done = ExpectBox(updater, L"アップデートが完了しました。",
+                                    L"オンラインアップデート", BoxIcon::None, {IDOK});
+    EXPECT_EQ(given.Of(status),
+              (std::vector<std::wstring>{L"ダウンロードしています。", L"展開しています。",
+                                         L"インストールしています。"}));
+    std::vector<std::wstring> labels = ChildTexts(window);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), L"署名のないアップデートです。"),
+              labels.end());
+    AnswerAndWaitUntilGone(done, IDOK);
+    EXPECT_TRUE(updater.WaitForExit());
 }
 
 struct FetchFailureCase {
@@ -132,7 +165,7 @@ struct FetchFailureCase {
     bool unreachable;
     std::string info;
     const wchar_t* text;
-    bool hasIcon;
+    BoxIcon icon;
 };
 
 void PrintTo(const FetchFailureCase& c, std::ostream* out) {
@@ -152,23 +185,25 @@ TEST_P(UpdaterFetchFailure, ReportsAndEndsWithTheLauncherStarted) {
     else
         server.Serve("/info.txt", c.info);
     UpdaterProcess updater(folder, L"/online");
-    MessageBoxInfo box = ExpectBox(updater, c.text, L"アプデートエラー", c.hasIcon, {IDOK});
+    MessageBoxInfo box = ExpectBox(updater, c.text, L"アプデートエラー", c.icon, {IDOK});
     AnswerAndWaitUntilGone(box, IDOK);
     ExpectFailureEnd(updater);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fetch, UpdaterFetchFailure,
-    ::testing::Values(
-        FetchFailureCase{"Unreachable", true, "", L"インターネットに接続できませんでした。", true},
-        FetchFailureCase{"OtherId", false, "XYZ#VER=1.21##", L"サイトにアクセスできませんでした。",
-                         false},
-        // A CRC that comes last would never match, a VER that
-        // comes last would always be new: no update without "##".
-        FetchFailureCase{"NoClosingEmptyField", false, "ABC#SRC=http://127.0.0.1/a.lzh#VER=1.21",
-                         L"サイトにアクセスできませんでした。", false},
-        FetchFailureCase{"VersionOf5000Digits", false, "ABC#VER=" + std::string(5000, '9') + "##",
-                         L"サイトにアクセスできませんでした。", false}),
+    ::testing::Values(FetchFailureCase{"Unreachable", true, "",
+                                       L"インターネットに接続できませんでした。", BoxIcon::Error},
+                      FetchFailureCase{"OtherId", false, "XYZ#VER=1.21##",
+                                       L"サイトにアクセスできませんでした。", BoxIcon::None},
+                      // A CRC that comes last would never match, a VER that
+                      // comes last would always be new: no update without "##".
+                      FetchFailureCase{"NoClosingEmptyField", false,
+                                       "ABC#SRC=http://127.0.0.1/a.lzh#VER=1.21",
+                                       L"サイトにアクセスできませんでした。", BoxIcon::None},
+                      FetchFailureCase{"VersionOf5000Digits", false,
+                                       "ABC#VER=" + std::string(5000, '9') + "##",
+                                       L"サイトにアクセスできませんでした。", BoxIcon::None}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // Update information that must not be acted on: a version that is no plain
@@ -228,7 +263,7 @@ TEST_F(Updater, ArchiveEntriesThatClimbOutAreNotUnpacked) {
                                 {"../escaped.txt", "evil"}}));
     UpdaterProcess updater(folder, L"/online");
     MessageBoxInfo done = ExpectBox(updater, L"アップデートが完了しました。",
-                                    L"オンラインアップデート", false, {IDOK});
+                                    L"オンラインアップデート", BoxIcon::None, {IDOK});
     EXPECT_EQ(folder.ReadBytes(L"ok.txt"), "ok");
     EXPECT_FALSE(folder.Exists(L"update\escaped.txt"));
     EXPECT_FALSE(folder.Exists(L"escaped.txt"));
@@ -244,7 +279,7 @@ TEST_F(Updater, MissingLibraryStopsWithAMessage) {
         UpdaterProcess updater(folder, L"/online");
         MessageBoxInfo box =
             ExpectBox(updater, std::wstring(library) + L" を読み込めませんでした。",
-                      L"アプデートエラー", true, {IDOK});
+                      L"アプデートエラー", BoxIcon::Error, {IDOK});
         AnswerAndWaitUntilGone(box, IDOK);
         ExpectFailureEnd(updater);
         EXPECT_EQ(server.RequestCount("/info.txt"), 0);
@@ -314,7 +349,7 @@ TEST_F(Updater, DecompressionBombIsRefusedWithNothingWritten) {
     ServeUpdate(BuiltFileBytes(L"bomb_lh5.lzh"));
     UpdaterProcess updater(folder, L"/online");
     MessageBoxInfo box = ExpectBox(updater, L"アップデートを展開できませんでした。",
-                                   L"アプデートエラー", true, {IDOK});
+                                   L"アプデートエラー", BoxIcon::Error, {IDOK});
     EXPECT_FALSE(folder.Exists(L"update\\1.21"));
     AnswerAndWaitUntilGone(box, IDOK);
     ExpectFailureEnd(updater);

@@ -2,6 +2,7 @@
 // commands as the store and the clipboard see them.
 
 #include "use_fixture.h"
+#include "window_shot.h"
 
 #include <cstring>
 
@@ -164,4 +165,66 @@ TEST_F(ButtonMenu, CutEmptiesTheSlotAndPasteRestoresIt) {
     Choose('P');
 
     ExpectStored(0, 4, other());
+}
+
+// Another program holding the clipboard open (a clipboard manager, a remote
+// desktop client) makes cut, copy and paste say so in one box and change
+// nothing: a cut keeps its button, the clipboard keeps what it held.
+TEST_F(ButtonMenu, CommandsThatCannotReachTheClipboardSaySoAndChangeNothing) {
+    StartWith(SectionText(0, 4, other()) + SectionText(0, 1, editor()));
+    const std::string held = "Format=KobachiShellData\r\nVersion=0\r\nName=held\r\n";
+    const std::wstring retry = L"少し待ってから、もう一度やり直してください。";
+    struct Case {
+        WORD letter;
+        int slot;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {'T', 4,
+         L"ほかのプログラムがクリップボードを使っているため、ボタンを切り取れませんでした。"
+         L"\r\nボタンはそのまま残っています。" +
+             retry},
+        {'C', 4,
+         L"ほかのプログラムがクリップボードを使っているため、ボタンをコピーできませんでした。"
+         L"\r\n" +
+             retry},
+        {'P', 1,
+         L"ほかのプログラムがクリップボードを使っているため、ボタンを貼り付けられませんでした。"
+         L"\r\n" +
+             retry},
+    };
+    // Opened for a window, as a program does: Wine lets a second opener in
+    // beside one that opened it for no window.
+    HWND holder = CreateWindowExW(0, L"STATIC", L"holder", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                  nullptr, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<char>(c.letter));
+        SetClipboardBytes(held);
+        int column = c.slot % 5;
+        auto items = OpenButtonMenu(column, 0);
+        ASSERT_TRUE(enabled(items, Paste));
+        ASSERT_TRUE(OpenClipboard(holder)) << "the test holds the clipboard";
+        Choose(c.letter);
+        std::optional<MessageBoxInfo> box = launcher.WaitForMessageBox();
+        CloseClipboard();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->title, L"Kobachi - クリップボードを開けません");
+        EXPECT_EQ(box->text, c.text);
+        EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
+        EXPECT_EQ(IconKindOf(*box), BoxIcon::Warning);
+        if (c.letter == 'T')
+            SaveWindowShot(box->window, L"cut-clipboard-busy");
+        AnswerMessageBox(*box, IDOK);
+        ASSERT_TRUE(WaitUntil([&] { return !launcher.HasMessageBox(); }));
+        EXPECT_EQ(StoredButton(0, 4), other()) << "the button stays";
+        EXPECT_EQ(StoredButton(0, 1), editor());
+        EXPECT_EQ(ClipboardTextBytes(), held);
+    }
+    DestroyWindow(holder);
+    // With the clipboard free again the cut goes through.
+    OpenButtonMenu(4, 0);
+    Choose('T');
+    ASSERT_TRUE(WaitUntil([&] { return Stored(0, 4, L"Existence") == L"False"; }));
+    EXPECT_NE(ClipboardTextBytes().value_or("").find(ToAnsiBytes(L"Name=レジストリ")),
+              std::string::npos);
 }

@@ -43,40 +43,6 @@ bool EndsWith(const std::wstring& text, const std::wstring& end) {
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-HWND MessageBoxIconControl(HWND box) {
-    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON && IsWindowVisible(child))
-            return child;
-    }
-    return nullptr;
-}
-
-// Icon handles belong to each process, so the box's icon is compared by its
-// pixels with a system icon drawn here on the same background.
-int PixelsUnlike(HWND iconControl, LPCWSTR systemIcon) {
-    RECT area = grid::ScreenRect(iconControl);
-    ScreenCapture shown(area);
-    int width = shown.Width(), height = shown.Height();
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    HBRUSH background = CreateSolidBrush(shown.At(0, 0));
-    RECT all = {0, 0, width, height};
-    FillRect(memory, &all, background);
-    DrawIcon(memory, 0, 0, LoadIconW(nullptr, systemIcon));
-    int unlike = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            unlike += GetPixel(memory, x, y) != shown.At(x, y) ? 1 : 0;
-    SelectObject(memory, old);
-    DeleteObject(background);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return unlike;
-}
-
 } // namespace
 
 TEST_F(Launching, ClickRunsTheTargetWithItsParametersAndFolderThenHides) {
@@ -142,14 +108,71 @@ TEST_F(Launching, MissingTargetIsReportedAndTheWindowStays) {
         ASSERT_TRUE(box.has_value());
         EXPECT_EQ(box->title, L"Kobachi - ファイルが見つかりません");
         EXPECT_EQ(box->text, L"\"" + cases[slot].fileName + L"\" が見つかりません");
-        HWND icon = MessageBoxIconControl(box->window);
-        ASSERT_NE(icon, nullptr);
-        EXPECT_TRUE(WaitUntil([&] { return PixelsUnlike(icon, IDI_WARNING) == 0; }));
-        for (LPCWSTR other : {IDI_ERROR, IDI_INFORMATION, IDI_QUESTION})
-            EXPECT_GT(PixelsUnlike(icon, other), 0);
+        EXPECT_EQ(IconKindOf(*box), BoxIcon::Warning);
         EXPECT_EQ(box->buttons, std::vector<int>{IDOK});
         AnswerMessageBox(*box, IDOK);
         EXPECT_TRUE(WaitUntil([&] { return !launcher.HasMessageBox(); }));
         EXPECT_TRUE(launcher.IsShown());
+    }
+}
+
+namespace {
+
+// While a test runs, the shell opens folders and drives with the button's
+// verb through the target program, which records how it was started; the
+// key is removed again afterwards.
+class FolderVerb {
+public:
+    static constexpr const wchar_t* Verb = L"kobachitest";
+    explicit FolderVerb(const std::wstring& program) {
+        std::wstring command = L"\"" + program + L"\" \"%1\"";
+        RegSetKeyValueW(HKEY_CLASSES_ROOT, Key().c_str(), nullptr, REG_SZ, command.c_str(),
+                        static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+    }
+    ~FolderVerb() {
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, (std::wstring(L"Folder\\shell\\") + Verb).c_str());
+    }
+    FolderVerb(const FolderVerb&) = delete;
+    FolderVerb& operator=(const FolderVerb&) = delete;
+
+private:
+    static std::wstring Key() { return std::wstring(L"Folder\\shell\\") + Verb + L"\\command"; }
+};
+
+} // namespace
+
+// A button for a folder or for a drive root runs it with its verb through the
+// shell (the folder's target is tested as a folder, the drive's as a drive
+// root) and the window hides.
+TEST_F(Launching, FolderAndDriveButtonsOpenWithTheirVerbAndHide) {
+    FolderVerb verb(target());
+    const std::wstring docs = folder.PathOf(L"docs");
+    std::filesystem::create_directories(std::filesystem::path(docs));
+    Button folderButton = MakeButton(L"docs", docs, folder.Path(), docs + L",0");
+    Button driveButton = MakeButton(L"Cドライブ", L"C:\\", L"C:\\", L"C:\\,0");
+    folderButton[L"Verb"] = FolderVerb::Verb;
+    driveButton[L"Verb"] = FolderVerb::Verb;
+    StartWith(SectionText(0, 0, folderButton) + SectionText(0, 1, driveButton));
+
+    struct Case {
+        int column;
+        std::wstring opened;
+    } cases[] = {{0, docs}, {1, L"C:\\"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        if (!launcher.IsShown())
+            launcher.TrayMouse(WM_LBUTTONDOWN);
+        ASSERT_TRUE(WaitUntil([&] { return launcher.IsShown(); }));
+        size_t before = runs().size();
+        ClickCell(c.column, 0);
+        ASSERT_TRUE(WaitUntil([&] { return runs().size() == before + 1; }))
+            << "the shell ran the verb";
+        std::wstring run = runs().back();
+        std::wstring arguments = run.substr(0, run.find(L'\t'));
+        EXPECT_TRUE(EndsWith(arguments, L"\"" + c.opened + L"\"") ||
+                    EndsWith(arguments, L" " + c.opened))
+            << arguments;
+        EXPECT_TRUE(WaitUntil([&] { return !launcher.IsShown(); })) << "the window hides";
+        EXPECT_FALSE(launcher.HasMessageBox());
     }
 }

@@ -76,6 +76,14 @@ std::optional<std::string> ClipboardTextBytes() {
     return bytes;
 }
 
+std::wstring ShortFileNameOf(const std::wstring& path) {
+    wchar_t shortPath[MAX_PATH] = {};
+    if (!GetShortPathNameW(path.c_str(), shortPath, MAX_PATH))
+        return {};
+    std::wstring text = shortPath;
+    return text.substr(text.find_last_of(L'\\') + 1);
+}
+
 std::wstring WindowsFolder() {
     wchar_t path[MAX_PATH] = {};
     GetWindowsDirectoryW(path, MAX_PATH);

@@ -33,6 +33,9 @@ void EmptyTheClipboard();
 std::optional<std::string> ClipboardTextBytes();
 
 std::wstring WindowsFolder();
+// The short name the volume gives a file or folder (the last part of its
+// short path); empty when it gives none.
+std::wstring ShortFileNameOf(const std::wstring& path);
 
 class UseTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // rename, create and shortcuts.
 
 #include "ansi_text.h"
+#include "drive_letter.h"
 #include "folder_link.h"
 #include "path.h"
 #include "temp_folder.h"
@@ -9,6 +10,8 @@
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -20,6 +23,17 @@ protected:
 
 void MakeReadOnly(const std::wstring& file) {
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
+}
+
+// Polls until the condition holds (a drive's letter takes a moment to reach
+// everything), at most ten seconds.
+template <typename Condition> bool WaitUntil(Condition condition) {
+    for (int i = 0; i < 200; ++i) {
+        if (condition())
+            return true;
+        Sleep(50);
+    }
+    return condition();
 }
 
 // A drive letter that names no drive, so that nothing can be made on it.
@@ -57,19 +71,35 @@ TEST_F(PathFiles, ExistenceTellsFilesFromFolders) {
     EXPECT_FALSE(path.IsFileExistsEx(L""));
 }
 
+// A drive root the system lists that is no folder (an empty CD-ROM drive):
+// the launcher counts it, so that a button for the drive runs (the shell asks
+// for a disc); the updater's test is the folder test. Under Wine the test
+// makes such a drive; on Windows it looks for one.
 TEST_F(PathFiles, OnlyTheLauncherCountsADriveRootThatNoFolderTestSees) {
     const clsPath updater(clsPath::Program::Updater);
     EXPECT_TRUE(path.IsExists(L"C:\\"));
     EXPECT_TRUE(updater.IsExists(L"C:\\"));
-    for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
-        std::wstring root = std::wstring(1, letter) + L":\\";
-        if (GetDriveTypeW(root.c_str()) > DRIVE_NO_ROOT_DIR && !path.IsFolderExists(root)) {
-            EXPECT_TRUE(path.IsExists(root)) << ToAnsi(root);
-            EXPECT_FALSE(updater.IsExists(root)) << ToAnsi(root);
-            return;
+    std::wstring root;
+    std::unique_ptr<TestDrive> drive;
+    if (TestDrive::IsWine()) {
+        root = UnusedDrive();
+        ASSERT_FALSE(root.empty());
+        drive = std::make_unique<TestDrive>(root, TestDrive::Kind::EmptyCdDrive);
+        ASSERT_TRUE(drive->IsMade());
+        ASSERT_TRUE(WaitUntil([&] { return GetDriveTypeW(root.c_str()) == DRIVE_CDROM; }));
+    } else {
+        for (wchar_t letter = L'A'; letter <= L'Z' && root.empty(); ++letter) {
+            std::wstring candidate = std::wstring(1, letter) + L":\\";
+            if (GetDriveTypeW(candidate.c_str()) > DRIVE_NO_ROOT_DIR &&
+                !path.IsFolderExists(candidate))
+                root = candidate;
         }
+        if (root.empty())
+            GTEST_SKIP() << "every drive of this system is also a readable folder";
     }
-    GTEST_SKIP() << "every drive of this system is also a readable folder";
+    EXPECT_FALSE(path.IsFolderExists(root));
+    EXPECT_TRUE(path.IsExists(root)) << ToAnsi(root);
+    EXPECT_FALSE(updater.IsExists(root)) << ToAnsi(root);
 }
 
 TEST_F(PathFiles, NamesOfFilesAndFolders) {
@@ -147,19 +177,18 @@ TEST_F(PathFiles, DeleteFolderTellsWhetherTheFolderIsGone) {
 TEST_F(PathFiles, ADriveRootIsNeverDeleted) {
     // A drive letter of our own for a temporary folder, so that a fault here
     // can only ever remove the test's files.
-    std::wstring drive = UnusedDrive();
+    std::wstring root = UnusedDrive();
+    ASSERT_FALSE(root.empty());
     std::wstring target = temp.MakeFolder(L"drive");
     temp.MakeFile(L"drive\\kept.txt");
-    if (drive.empty() || !DefineDosDeviceW(0, drive.substr(0, 2).c_str(), target.c_str()))
-        GTEST_SKIP() << "no drive letter can be defined here";
-    if (!path.IsFileExists(drive + L"kept.txt")) {
-        DefineDosDeviceW(DDD_REMOVE_DEFINITION, drive.substr(0, 2).c_str(), nullptr);
-        GTEST_SKIP() << "the drive letter does not reach the folder here";
+    {
+        TestDrive drive(root, TestDrive::Kind::Folder, target);
+        ASSERT_TRUE(drive.IsMade());
+        ASSERT_TRUE(WaitUntil([&] { return path.IsFileExists(root + L"kept.txt"); }))
+            << "the drive reaches the folder";
+        EXPECT_FALSE(path.DeleteFolder(root));
+        EXPECT_FALSE(path.Delete(root));
     }
-    EXPECT_FALSE(path.DeleteFolder(drive));
-    EXPECT_FALSE(path.Delete(drive));
-    DefineDosDeviceW(DDD_REMOVE_DEFINITION | DDD_EXACT_MATCH_ON_REMOVE, drive.substr(0, 2).c_str(),
-                     target.c_str());
     EXPECT_TRUE(temp.Exists(L"drive\\kept.txt"));
 }
 

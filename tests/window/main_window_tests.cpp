@@ -83,3 +83,68 @@ TEST_F(MainWindow, DrawingWritesNoFileAndLeavesTheWindowOrder) {
     EXPECT_TRUE(IsTopmost()) << "the window order follows the pin";
     EXPECT_FALSE(fs::exists(folder / "Kobachi.ini"));
 }
+
+namespace {
+
+uint64_t LastWriteTime(const fs::path& file) {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data);
+    return (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+           data.ftLastWriteTime.dwLowDateTime;
+}
+
+std::string FileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Lets the existence check's answers come in and be drawn.
+bool Settle(frmMain& form) {
+    const ULONGLONG end = GetTickCount64() + 20000;
+    while (!form.IsPageSettled()) {
+        if (GetTickCount64() > end)
+            return false;
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(5);
+    }
+    return true;
+}
+
+} // namespace
+
+// Buttons whose icon draws nothing (no Icon, an icon file that is not there)
+// leave cells of one colour, which every draw takes from their files again
+// once the existence check has answered: the strip they give is the one
+// stored, so neither a start nor a page shown again writes it.
+TEST_F(MainWindow, StartsAndShowsThatChangeNothingWriteNoStrip) {
+    form.reset();
+    std::ofstream(folder / "ShellData.ini", std::ios::binary | std::ios::app)
+        << "[87_01]\r\nName=none\r\nFileName=" << folder.string() << "\r\nIcon=\r\n"
+        << "Existence=True\r\n[87_02]\r\nName=gone\r\nFileName=" << folder.string()
+        << "\r\nIcon=" << (folder / "no-such-icons.dll").string() << ",0\r\nExistence=True\r\n";
+    launcher->Settings.ExistCeck = 1;
+    const fs::path strip = IconCache::StripPath(PageId);
+    std::string bytes;
+    uint64_t time = 0;
+    for (int start = 0; start < 10; ++start) {
+        SCOPED_TRACE(start);
+        form.reset();
+        form = std::make_unique<frmMain>(*launcher);
+        form->Load(false);
+        ASSERT_TRUE(Settle(*form));
+        form->ShowPage();
+        ASSERT_TRUE(Settle(*form));
+        if (start == 0) {
+            bytes = FileBytes(strip);
+            time = LastWriteTime(strip);
+            ASSERT_FALSE(bytes.empty());
+            continue;
+        }
+        EXPECT_EQ(FileBytes(strip), bytes);
+        EXPECT_EQ(LastWriteTime(strip), time) << "the strip was written again";
+    }
+}

@@ -10,14 +10,15 @@ Process::~Process() {
 }
 
 void Process::Start(const std::wstring& program, const std::wstring& arguments,
-                    const std::wstring& folder) {
+                    const std::wstring& folder, bool suspended) {
     CloseHandles();
     std::wstring commandLine = L"\"" + program + L"\"";
     if (!arguments.empty())
         commandLine += L" " + arguments;
     STARTUPINFOW startup = {sizeof startup};
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder.c_str(), &startup, &info_)) {
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                        suspended ? CREATE_SUSPENDED : 0, nullptr, folder.c_str(), &startup,
+                        &info_)) {
         info_ = {};
         std::string name(program.begin(), program.end());
         throw std::runtime_error(name + " could not be started");

@@ -19,14 +19,17 @@ public:
 
     // Starts `program` with `arguments` (may be empty) in `folder`. The
     // handles of a process started before are let go (it is not ended).
-    // Throws when the program cannot be started.
+    // Throws when the program cannot be started. A process started
+    // `suspended` runs once Resume is called.
     void Start(const std::wstring& program, const std::wstring& arguments,
-               const std::wstring& folder);
+               const std::wstring& folder, bool suspended = false);
+    void Resume() const { ResumeThread(info_.hThread); }
     // Ends the process as the task manager would: nothing is saved.
     void Kill();
 
     HANDLE Handle() const { return info_.hProcess; }
     DWORD Id() const { return info_.dwProcessId; }
+    DWORD MainThreadId() const { return info_.dwThreadId; }
     bool IsRunning() const;
     bool WaitForExit(Duration timeout = DefaultTimeout) const;
     // The exit code of a process that has ended; STILL_ACTIVE while it runs.

@@ -1,5 +1,8 @@
 #include "desktop.h"
 
+#include "screen.h"
+
+#include <commctrl.h>
 #include <tlhelp32.h>
 
 #include <cstdlib>
@@ -180,6 +183,100 @@ bool WaitForMessageBox(DWORD processId, MessageBoxInfo& info, Duration timeout) 
 
 void AnswerMessageBox(const MessageBoxInfo& box, int buttonId) {
     PostMessageW(box.window, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), 0);
+}
+
+namespace {
+
+HWND IconControlOf(HWND box) {
+    for (HWND child : ChildWindows(box)) {
+        if (IsWindowVisible(child) && _wcsicmp(ClassName(child).c_str(), L"Static") == 0 &&
+            (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+            SendMessageW(child, STM_GETICON, 0, 0) != 0)
+            return child;
+    }
+    return nullptr;
+}
+
+// Pixels of the control on the screen that differ from the system icon drawn
+// over the control's background colour.
+int PixelsUnlike(HWND control, LPCWSTR systemIcon) {
+    RECT area = {};
+    GetWindowRect(control, &area);
+    ScreenCapture shown(area);
+    const int width = shown.Width();
+    const int height = shown.Height();
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    HBRUSH background = CreateSolidBrush(shown.At(0, 0));
+    RECT all = {0, 0, width, height};
+    FillRect(memory, &all, background);
+    DrawIcon(memory, 0, 0, LoadIconW(nullptr, systemIcon));
+    int unlike = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            unlike += GetPixel(memory, x, y) != shown.At(x, y) ? 1 : 0;
+    SelectObject(memory, old);
+    DeleteObject(background);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return unlike;
+}
+
+} // namespace
+
+const char* BoxIconName(BoxIcon icon) {
+    switch (icon) {
+    case BoxIcon::None:
+        return "none";
+    case BoxIcon::Information:
+        return "information";
+    case BoxIcon::Warning:
+        return "warning";
+    case BoxIcon::Error:
+        return "error";
+    case BoxIcon::Question:
+        return "question";
+    default:
+        return "unknown";
+    }
+}
+
+BoxIcon IconKindOf(const MessageBoxInfo& box, Duration timeout) {
+    HWND control = IconControlOf(box.window);
+    if (!control)
+        return BoxIcon::None;
+    const std::pair<BoxIcon, LPCWSTR> kinds[] = {{BoxIcon::Information, IDI_INFORMATION},
+                                                 {BoxIcon::Warning, IDI_WARNING},
+                                                 {BoxIcon::Error, IDI_ERROR},
+                                                 {BoxIcon::Question, IDI_QUESTION}};
+    BoxIcon found = BoxIcon::Unknown;
+    WaitUntil(
+        [&] {
+            for (const auto& [kind, icon] : kinds)
+                if (PixelsUnlike(control, icon) == 0)
+                    found = kind;
+            return found != BoxIcon::Unknown;
+        },
+        timeout);
+    return found;
+}
+
+std::optional<std::wstring> ShownTooltip(DWORD processId) {
+    for (HWND window : TopLevelWindows(processId, TOOLTIPS_CLASSW))
+        if (IsWindowVisible(window))
+            return WindowText(window);
+    return std::nullopt;
+}
+
+std::wstring TooltipShownAt(DWORD processId, POINT screenPoint,
+                            const std::optional<std::wstring>& expected, Duration timeout) {
+    MoveMouseAndWait(screenPoint);
+    std::optional<std::wstring> shown;
+    WaitUntil([&] { return (shown = ShownTooltip(processId)) == expected; }, timeout);
+    return shown.value_or(L"<none>");
 }
 
 HWND OpenPopupMenuWindow() {

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,10 +56,31 @@ struct MessageBoxInfo {
     std::vector<int> buttons; // ids of the visible buttons (IDOK, IDYES, ...)
 };
 
+// The kinds of icon a message box shows (MB_ICONINFORMATION, MB_ICONWARNING,
+// MB_ICONERROR, MB_ICONQUESTION), none, or a picture that is none of them.
+enum class BoxIcon { None, Information, Warning, Error, Question, Unknown };
+const char* BoxIconName(BoxIcon icon);
+inline std::ostream& operator<<(std::ostream& out, BoxIcon icon) {
+    return out << BoxIconName(icon);
+}
+// Told from the box's picture on the screen, as icon handles are each
+// process's own: the system icon that, drawn here over the box's background,
+// gives the same pixels. Waits until the box has drawn it.
+BoxIcon IconKindOf(const MessageBoxInfo& box, Duration timeout = DefaultTimeout);
+
 // A visible message box shown by the process, if any.
 bool FindMessageBox(DWORD processId, MessageBoxInfo& info);
 bool WaitForMessageBox(DWORD processId, MessageBoxInfo& info, Duration timeout = DefaultTimeout);
 void AnswerMessageBox(const MessageBoxInfo& box, int buttonId);
+
+// The text of the tooltip the process shows now; nothing when none is shown.
+std::optional<std::wstring> ShownTooltip(DWORD processId);
+// Rests the pointer on `screenPoint` until the process shows the tooltip
+// `expected` (none for nothing); the text it shows then or at the end of the
+// wait, "<none>" when it shows none.
+std::wstring TooltipShownAt(DWORD processId, POINT screenPoint,
+                            const std::optional<std::wstring>& expected,
+                            Duration timeout = DefaultTimeout);
 
 struct MenuItemInfo {
     std::wstring caption; // empty for a separator

@@ -6,6 +6,41 @@
 
 namespace e2e {
 
+namespace {
+
+std::wstring ProgramOfProcess(DWORD processId) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process)
+        return {};
+    wchar_t path[MAX_PATH * 2] = {};
+    DWORD length = static_cast<DWORD>(std::size(path));
+    std::wstring program = QueryFullProcessImageNameW(process, 0, path, &length) ? path : L"";
+    CloseHandle(process);
+    return program;
+}
+
+BOOL CALLBACK CollectLauncherWindow(HWND window, LPARAM list) {
+    if (ClassName(window) == L"KobachiMain")
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+    return TRUE;
+}
+
+} // namespace
+
+std::vector<HWND> LauncherWindowsIn(const InstallFolder& folder) {
+    std::vector<HWND> all;
+    EnumWindows(CollectLauncherWindow, reinterpret_cast<LPARAM>(&all));
+    std::vector<HWND> found;
+    const std::wstring program = folder.PathOf(L"Kobachi.exe");
+    for (HWND window : all) {
+        DWORD processId = 0;
+        GetWindowThreadProcessId(window, &processId);
+        if (_wcsicmp(ProgramOfProcess(processId).c_str(), program.c_str()) == 0)
+            found.push_back(window);
+    }
+    return found;
+}
+
 void Launcher::Start(bool waitUntilIdle) {
     mainWindow_ = nullptr;
     process_.Start(folder_.PathOf(L"Kobachi.exe"), L"", folder_.Path());
@@ -76,8 +111,8 @@ bool Launcher::HasMessageBox() const {
 
 void Launcher::TrayMouse(UINT mouseMessage) {
     // The shell's callback: the icon id in wParam, the mouse message in lParam,
-    // sent as the message the program registered (WM_MOUSEMOVE).
-    PostMessageW(MainWindow(), WM_MOUSEMOVE, 1, static_cast<LPARAM>(mouseMessage));
+    // sent as the message the program registered with its icon.
+    PostMessageW(MainWindow(), TrayCallbackMessage, 1, static_cast<LPARAM>(mouseMessage));
 }
 
 bool Launcher::TrayIconExists() {

@@ -10,8 +10,17 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace e2e {
+
+// The message the launcher gives the shell for its tray icon's callbacks. The
+// release tests click the real icon, which checks that the shell uses it.
+constexpr UINT TrayCallbackMessage = WM_APP + 3;
+
+// The main windows of the launchers running from this install folder, whoever
+// started them.
+std::vector<HWND> LauncherWindowsIn(const InstallFolder& folder);
 
 class Launcher {
 public:
