@@ -172,6 +172,7 @@ void frmMain::SelectLastPage() {
 
 void frmMain::LoadShellData() {
     pendingLaunch_.reset(); // a click on the page left behind runs nothing later
+    EndSearch();
     DrawTitleRaised();
     clsIniFileManager::Batch reading(launcher_.ShellDataIni); // one look at the file
     const int slots = Settings.ButtonX * Settings.ButtonY;
@@ -400,6 +401,13 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
         JumpByShortcut(static_cast<wchar_t>(wParam));
         return 0;
+    case WM_CONTEXTMENU:
+        // Shift+F10 and the menu key, wherever the focus is in the window.
+        if (lParam == -1) {
+            ShowKeyboardSelectionMenu();
+            return 0;
+        }
+        return Default(message, wParam, lParam);
     case WM_HOTKEY:
         if (hotKey_.IsHotKeyMessage(wParam))
             HotkeyPushed();

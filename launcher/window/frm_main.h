@@ -7,17 +7,21 @@
 // frm_main_pages.cpp and frm_main_page_commands.cpp (the title strip and the
 // page commands), frm_main_keys.cpp, frm_main_dialogs.cpp (the settings dialog
 // and the version box), frm_main_button_commands.cpp (registering, the button
-// clipboard) and frm_main_check_update.cpp (the update check).
+// clipboard), frm_main_check_update.cpp (the update check), frm_main_search.cpp
+// (finding buttons by typing) and frm_main_selection.cpp (the keyboard
+// selection of the grid).
 //
 // The window works on the launcher's state (clsLauncher), which it is given
 // and does not own: the settings, the INI files, the path helpers.
 
+#include "button_store_index.h"
 #include "common_dialog.h"
 #include "device_context.h"
 #include "existence_check.h"
 #include "get_icon.h"
 #include "graphic_utility.h"
 #include "grid_drop_target.h"
+#include "grid_selection.h"
 #include "hot_key.h"
 #include "icon_cache.h"
 #include "launcher_state.h"
@@ -26,6 +30,7 @@
 #include "picture_box.h"
 #include "pop_up_menu.h"
 #include "property.h"
+#include "result_icons.h"
 #include "scoped_handle.h"
 #include "setting.h"
 #include "shell_data.h"
@@ -77,8 +82,23 @@ public:
 
     bool IsShown() const;
 
-    // Loads the buttons of CurrentPage into ShellDataList.
+    // Loads the buttons of CurrentPage into ShellDataList; a search that is
+    // open ends, as the page is to be shown.
     void LoadShellData();
+
+    // The search (frm_main_search.cpp). Ctrl+F, or a typed character while
+    // page shortcuts are off, opens a search line in the page-name box; while
+    // it holds text the grid shows the buttons of every page that match it,
+    // best first, and ShellDataList holds their records by cell. Closing or
+    // emptying the line shows the page from before as it was.
+    void OpenSearch();
+    bool IsSearching() const { return search_.has_value(); }
+    // The line's text; empty when no search is open.
+    std::wstring SearchText() const;
+    // How many buttons match the line (the grid shows the first of them).
+    size_t SearchMatchCount() const;
+    // The index of the button store, made at the first search.
+    const clsButtonStoreIndex* SearchIndex() const { return searchIndex_.get(); }
 
     // Geometry.
     void SizeWindow(int width, int height);
@@ -155,8 +175,11 @@ private:
     void GridMouseUp(UINT button, int x, int y);
     void GridMouseMove(int x, int y);
     void BackgroundMouseMove();
-    void RunButton(const ShellData& record);
-    void ShowButtonMenu();
+    // Starts the button's target once it is known to exist; as administrator
+    // (the runas verb) instead of with its own verb when asked.
+    void RunButton(const ShellData& record, bool asAdministrator = false);
+    // The button menu for SelectedSlot at a screen point.
+    void ShowButtonMenu(POINT at);
     HWND CreateTooltip(const clsPictureBox& control, const wchar_t* text);
     // What the first input needs and the first paint does not.
     void PrepareForInput();
@@ -215,6 +238,43 @@ private:
     // Keys (frm_main_keys.cpp).
     void HandleKeyDown(UINT keyCode);
     void JumpByShortcut(wchar_t character);
+
+    // The search (frm_main_search.cpp).
+    struct Search {
+        std::wstring Text;
+        std::vector<SearchHit> Hits;        // every match, best first
+        std::vector<ButtonPlace> Shown;     // the places of the results in the grid, by cell
+        std::optional<int> SelectionBefore; // the keyboard selection of the page
+    };
+    bool ShowsResults() const { return search_ && !search_->Text.empty(); }
+    // Keys with a meaning in the search; false for the others.
+    bool SearchKeyDown(UINT keyCode, bool control);
+    void SetSearchText(const std::wstring& text);
+    void CloseSearch();
+    void EndSearch();
+    // Finds the line's buttons and shows them; the first is selected when the
+    // line changed, the selection is kept when the store did.
+    void FindAndShow(bool lineChanged);
+    void DrawSearchResults();
+    void DrawResultIcon(int cell, bool missing, bool answered);
+    void DrawSearchLine();
+    std::wstring CellTooltip(int slot) const;
+    // After a button command: the page, or the results, as the store has them now.
+    void ShowStoreChange();
+    // The button the button commands act on: SelectedSlot of the page shown,
+    // or the result shown in that cell; none for a cell without a result.
+    std::optional<ButtonPlace> SelectedPlace() const;
+    std::optional<Search> search_;
+    std::unique_ptr<clsButtonStoreIndex> searchIndex_;
+    clsResultIcons resultIcons_;
+
+    // The keyboard selection of the grid (frm_main_selection.cpp): a focus
+    // rectangle on one cell of the page or of the results.
+    int SelectableCells() const;
+    void MoveKeyboardSelection(SelectionKey key);
+    void RunKeyboardSelection(bool asAdministrator);
+    void ShowKeyboardSelectionMenu();
+    std::optional<int> keyboardCell_;
     // Shows the page at a position of the page list.
     void ShowPageAtPosition(int position);
 
@@ -255,7 +315,12 @@ private:
     void PrepareGridImage();
     void DrawSunkenFrame(const clsPictureBox& control);
     IconCache::GridSpot SelectedSlotSpot() const;
+    // Writes the record to the selected button's place; false when there is
+    // none or the store could not be written.
     bool StoreInSelectedSlot(const ShellData& record);
+    // The selected button's cell of its page's strip, after a store or a deletion.
+    void UpdateSelectedCell(const std::wstring& iconText);
+    void ClearSelectedCell();
     void ReportButtonSaveFailure();
     // The pin's picture as TopWindowFlag has it (drawing), and the window
     // order that goes with it.

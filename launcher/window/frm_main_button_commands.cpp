@@ -1,6 +1,8 @@
 // frmMain: the commands that put buttons into slots and take them out:
 // registering a path, the button clipboard and deletion. Each writes the slot
 // to the button store, keeps the icon cache in step, then reloads and redraws.
+// While a search shows its results, the slot is that of the result chosen, on
+// whichever page it lives, and the results are shown again afterwards.
 
 #include "frm_main.h"
 
@@ -65,8 +67,21 @@ IconCache::GridSpot frmMain::SelectedSlotSpot() const {
 // A record that could not be saved is not there: the icon cache is left alone,
 // and the reload shows the slot as the file has it. The caller tells the user.
 bool frmMain::StoreInSelectedSlot(const ShellData& record) {
-    return WriteShellData(launcher_.ShellDataIni, ShellDataSection(CurrentPage, SelectedSlot),
-                          record);
+    std::optional<ButtonPlace> place = SelectedPlace();
+    return place && WriteShellData(launcher_.ShellDataIni,
+                                   ShellDataSection(place->PageId, place->Slot), record);
+}
+
+void frmMain::UpdateSelectedCell(const std::wstring& iconText) {
+    if (std::optional<ButtonPlace> place = SelectedPlace())
+        IconCache::UpdateCell(place->PageId, place->Slot, Settings.ButtonX * Settings.ButtonY,
+                              SelectedSlotSpot(), iconText, GetIcon, GU);
+}
+
+void frmMain::ClearSelectedCell() {
+    if (std::optional<ButtonPlace> place = SelectedPlace())
+        IconCache::ClearCell(place->PageId, place->Slot, Settings.ButtonX * Settings.ButtonY,
+                             SelectedSlotSpot(), GU);
 }
 
 void frmMain::ReportButtonSaveFailure() {
@@ -74,7 +89,8 @@ void frmMain::ReportButtonSaveFailure() {
 }
 
 bool frmMain::AddShellData(const std::wstring& path) {
-    if (path.empty() || SelectedSlot < 0 || SelectedSlot >= static_cast<int>(ShellDataList.size()))
+    if (path.empty() || SelectedSlot < 0 ||
+        SelectedSlot >= static_cast<int>(ShellDataList.size()) || !SelectedPlace())
         return false;
     ShellData record = EmptyShellData;
     record.FileName = path;
@@ -92,10 +108,8 @@ bool frmMain::AddShellData(const std::wstring& path) {
     record.WindowSize = 1;
     bool stored = StoreInSelectedSlot(record);
     if (stored)
-        IconCache::UpdateCell(CurrentPage, SelectedSlot, Settings.ButtonX * Settings.ButtonY,
-                              SelectedSlotSpot(), record.Icon, GetIcon, GU);
-    LoadShellData();
-    ShowPage();
+        UpdateSelectedCell(record.Icon);
+    ShowStoreChange();
     return stored;
 }
 
@@ -117,21 +131,23 @@ void frmMain::menuStringNewClick() {
 }
 
 void frmMain::menuPropertyClick() {
+    std::optional<ButtonPlace> place = SelectedPlace();
+    if (!place)
+        return;
     EnableWindow(Handle(), FALSE);
     PropertyTarget target;
     target.Owner = Handle();
     target.Store = &launcher_.ShellDataIni;
     target.Path = &launcher_.Path;
     target.Menus = &PopUpMenu;
-    target.PageId = CurrentPage;
-    target.Slot = SelectedSlot;
+    target.PageId = place->PageId;
+    target.Slot = place->Slot;
     target.Slots = Settings.ButtonX * Settings.ButtonY;
     target.DirectEntry = directEntry_;
     target.Register = [this](const std::wstring& path) { return AddShellData(path); };
     target.Unloaded = [this] {
         EnableWindow(Handle(), TRUE);
-        LoadShellData();
-        ShowPage();
+        ShowStoreChange();
         directEntry_ = false;
     };
     PropertyForm.Show(std::move(target));
@@ -153,22 +169,18 @@ void frmMain::menuPasteClick() {
         return; // the clipboard changed since the menu was opened
     ShellData record = ParseButtonClipboardText(text);
     if (StoreInSelectedSlot(record))
-        IconCache::UpdateCell(CurrentPage, SelectedSlot, Settings.ButtonX * Settings.ButtonY,
-                              SelectedSlotSpot(), record.Icon, GetIcon, GU);
+        UpdateSelectedCell(record.Icon);
     else
         ReportButtonSaveFailure();
-    LoadShellData();
-    ShowPage();
+    ShowStoreChange();
 }
 
 void frmMain::menuDeleteClick() {
     if (StoreInSelectedSlot(EmptyShellData))
-        IconCache::ClearCell(CurrentPage, SelectedSlot, Settings.ButtonX * Settings.ButtonY,
-                             SelectedSlotSpot(), GU);
+        ClearSelectedCell();
     else
         ReportButtonSaveFailure();
-    LoadShellData();
-    ShowPage();
+    ShowStoreChange();
 }
 
 void frmMain::DropFiles(POINT gridPoint, const std::wstring& firstPath) {
@@ -179,6 +191,8 @@ void frmMain::DropFiles(POINT gridPoint, const std::wstring& firstPath) {
     if (column >= Settings.ButtonX || row >= Settings.ButtonY)
         return;
     SelectedSlot = column + Settings.ButtonX * row;
+    if (!SelectedPlace())
+        return; // a cell of the results that holds none
     if (!AddShellData(firstPath))
         ReportButtonSaveFailure();
 }

@@ -49,11 +49,16 @@ void frmMain::ShowGrid() {
     ReleaseDC(Pic1.Handle(), dc);
 }
 
+// The cell of the keyboard selection has the raised frame of a default
+// button, with a focus rectangle inside it.
 void frmMain::DrawCellRaised(int column, int row) {
     int x = column * CellSize;
     int y = row * CellSize;
+    bool selected = keyboardCell_ == column + row * Settings.ButtonX;
     GU.BitBlt(ComposedImage.hDC, x, y, CellSize, CellSize, GridImage.hDC, x, y, SRCCOPY);
-    GU.TransFast(ComposedImage.hDC, x, y, CellSize, CellSize, 0, 0);
+    GU.TransFast(ComposedImage.hDC, x, y, CellSize, CellSize, selected ? 2 * CellSize : 0, 0);
+    if (selected)
+        GU.DrawFocusRect(ComposedImage.hDC, x + 4, y + 4, CellSize - 8, CellSize - 8);
 }
 
 void frmMain::DrawAllCellsRaised() {
@@ -186,7 +191,10 @@ void frmMain::TakeExistenceAnswers() {
             int row = static_cast<int>(slot) / Settings.ButtonX;
             GU.FillRect(GridImage.hDC, column * CellSize + 12, row * CellSize + 6, 32, 32,
                         ButtonFaceColour());
-            DrawSlotIcon(static_cast<int>(slot), !answer.exists, true, stripChanged);
+            if (ShowsResults())
+                DrawResultIcon(static_cast<int>(slot), !answer.exists, true);
+            else
+                DrawSlotIcon(static_cast<int>(slot), !answer.exists, true, stripChanged);
             if (PressCell && *PressCell == Cell{column, row} && HoverCell == PressCell &&
                 GetKeyState(VK_LBUTTON) < 0)
                 DrawCellPressed(column, row);
@@ -227,6 +235,10 @@ void frmMain::ApplyWindowOrder() {
 }
 
 void frmMain::DrawTitleRaised() {
+    if (search_) {
+        DrawSearchLine(); // the page-name box holds the search line meanwhile
+        return;
+    }
     HDC dc = Pic3.Surface();
     GU.FillRect(dc, 0, 0, Pic3.Width(), Pic3.Height(), ButtonFaceColour());
     GU.DrawButton(dc, 0, 0, Pic3.Width(), Pic3.Height(), Thick, false, false);

@@ -93,11 +93,13 @@ void frmMain::CreateDrawingResources() {
     ComposedImage.Create(ScreenSurface(), GridWidth() + 1, GridHeight() + 1);
     PrepareGridImage();
 
-    FrameImage.Create(ScreenSurface(), 2 * CellSize + 1, CellSize + 1);
-    GU.FillRect(FrameImage.hDC, 0, 0, 2 * CellSize + 1, CellSize + 1, 0xFF10FF);
+    // The frames of a cell: raised, pressed, and raised with the keyboard's selection.
+    FrameImage.Create(ScreenSurface(), 3 * CellSize + 1, CellSize + 1);
+    GU.FillRect(FrameImage.hDC, 0, 0, 3 * CellSize + 1, CellSize + 1, 0xFF10FF);
     GU.DrawButton(FrameImage.hDC, 0, 0, CellSize, CellSize, 1, false, false);
     GU.DrawButton(FrameImage.hDC, CellSize, 0, CellSize, CellSize, 1, true, true);
-    GU.TransFastStart(FrameImage.hDC, 2 * CellSize + 1, CellSize + 1, 0xFF10FF);
+    GU.DrawButton(FrameImage.hDC, 2 * CellSize, 0, CellSize, CellSize, 1, false, true);
+    GU.TransFastStart(FrameImage.hDC, 3 * CellSize + 1, CellSize + 1, 0xFF10FF);
 
     LoadPictures();
 }

@@ -35,8 +35,7 @@ void frmMain::GridMouseMove(int x, int y) {
         return;
     cell.Column = std::min(cell.Column, Settings.ButtonX - 1);
     cell.Row = std::min(cell.Row, Settings.ButtonY - 1);
-    SetGridTooltip(
-        ShellDataList[static_cast<size_t>(cell.Column + cell.Row * Settings.ButtonX)].ToolTip);
+    SetGridTooltip(CellTooltip(cell.Column + cell.Row * Settings.ButtonX));
     HoverCell = cell;
     if (PressCell && *PressCell == cell)
         return;
@@ -59,17 +58,23 @@ void frmMain::GridMouseUp(UINT button, int x, int y) {
         RunButton(ShellDataList[static_cast<size_t>(slot)]);
     } else if (button == clsPictureBox::RightButton) {
         SelectedSlot = slot;
-        ShowButtonMenu();
+        if (!SelectedPlace())
+            return; // a cell of the results that holds none
+        POINT pointer = {};
+        GetCursorPos(&pointer);
+        ShowButtonMenu(pointer);
     }
 }
 
 // The target is tested afresh at every click, away from this thread: a
 // button whose target is gone never starts, and one on a share that does not
 // answer leaves the other buttons and pages usable while it waits.
-void frmMain::RunButton(const ShellData& record) {
+void frmMain::RunButton(const ShellData& record, bool asAdministrator) {
     if (!record.Existence)
         return;
     pendingLaunch_ = record;
+    if (asAdministrator)
+        pendingLaunch_->Verb = L"runas";
     existence_->Ask(record.FileName);
 }
 
@@ -88,17 +93,18 @@ void frmMain::FinishLaunch(bool targetExists) {
                   ToAnsi(record.Parameter).c_str(), ToAnsi(record.FolderPath).c_str(),
                   record.WindowSize);
     ShowWindow(Handle(), SW_HIDE);
+    // A search has done its work: the window comes back with the page.
+    if (search_)
+        CloseSearch();
 }
 
-void frmMain::ShowButtonMenu() {
+void frmMain::ShowButtonMenu(POINT at) {
     HMENU menu = PopUpMenu.menuButtonMenu();
     bool occupied = ShellDataList[static_cast<size_t>(SelectedSlot)].Existence;
     EnableMenuItem(menu, CmdProperty, MF_BYCOMMAND | (occupied ? MF_ENABLED : MF_GRAYED));
     bool pasteable = IsButtonClipboardText(ReadClipboardText());
     EnableMenuItem(menu, CmdPaste, MF_BYCOMMAND | (pasteable ? MF_ENABLED : MF_GRAYED));
-    POINT pointer = {};
-    GetCursorPos(&pointer);
-    RunMenuCommand(PopUpMenu.PopUp(HolderMenu::ButtonMenu, Handle(), pointer));
+    RunMenuCommand(PopUpMenu.PopUp(HolderMenu::ButtonMenu, Handle(), at));
 }
 
 void frmMain::BackgroundMouseMove() {

@@ -1,0 +1,97 @@
+#include "result_icons.h"
+
+#include "icon_cache.h"
+#include "window_base.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+constexpr int Cell = IconCache::CellSize;
+constexpr int MinimumCapacity = 16;
+} // namespace
+
+void clsResultIcons::Reset(int gridCells) {
+    entries_.clear();
+    image_.Destroy();
+    capacity_ = std::max(2 * gridCells, MinimumCapacity);
+    use_ = 0;
+}
+
+// A free cell, or the one of the icon shown longest ago; never one of the
+// icons being made ready now.
+int clsResultIcons::TakeCell() {
+    if (!image_.hDC)
+        image_.Create(ScreenSurface(), capacity_ * Cell, Cell);
+    std::vector<bool> taken(static_cast<size_t>(capacity_), false);
+    auto oldest = entries_.end();
+    for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
+        if (entry->second.cell == NoCell)
+            continue;
+        taken[static_cast<size_t>(entry->second.cell)] = true;
+        if (entry->second.lastUse != use_ &&
+            (oldest == entries_.end() || entry->second.lastUse < oldest->second.lastUse))
+            oldest = entry;
+    }
+    auto free = std::find(taken.begin(), taken.end(), false);
+    if (free != taken.end())
+        return static_cast<int>(free - taken.begin());
+    if (oldest == entries_.end())
+        return NoCell;
+    int cell = oldest->second.cell;
+    entries_.erase(oldest);
+    return cell;
+}
+
+void clsResultIcons::Prepare(std::span<const ButtonPlace> places) {
+    ++use_;
+    std::set<int> pagesToRead;
+    for (ButtonPlace place : places) {
+        auto found = entries_.find(KeyOf(place));
+        if (found != entries_.end())
+            found->second.lastUse = use_;
+        else
+            pagesToRead.insert(place.PageId);
+    }
+    for (int pageId : pagesToRead)
+        ReadStrip(pageId, places);
+}
+
+// The strip as the page's drawing would load it with the existence check off:
+// whatever is stored, a missing file giving no cells.
+void clsResultIcons::ReadStrip(int pageId, std::span<const ButtonPlace> places) {
+    IconCache::Strip strip = IconCache::PrepareForDraw(pageId, ButtonIndex::SlotsPerPage, 0);
+    for (ButtonPlace place : places) {
+        if (place.PageId != pageId || entries_.count(KeyOf(place)))
+            continue;
+        Entry entry{NoCell, use_};
+        if (IconCache::HasUsableCell(strip, place.Slot)) {
+            entry.cell = TakeCell();
+            if (entry.cell != NoCell)
+                IconCache::DrawCell(strip, place.Slot, image_.hDC, entry.cell * Cell, 0);
+        }
+        entries_[KeyOf(place)] = entry;
+    }
+}
+
+bool clsResultIcons::Draw(ButtonPlace place, HDC target, int x, int y) const {
+    auto found = entries_.find(KeyOf(place));
+    if (found == entries_.end() || found->second.cell == NoCell)
+        return false;
+    image_.BitBlt(target, x, y, Cell, Cell, image_.hDC, found->second.cell * Cell, 0, SRCCOPY);
+    return true;
+}
+
+void clsResultIcons::Keep(ButtonPlace place, HDC source, int x, int y) {
+    Entry& entry = entries_[KeyOf(place)];
+    entry.lastUse = use_;
+    if (entry.cell == NoCell)
+        entry.cell = TakeCell();
+    if (entry.cell != NoCell)
+        image_.BitBlt(image_.hDC, entry.cell * Cell, 0, Cell, Cell, source, x, y, SRCCOPY);
+}
+
+size_t clsResultIcons::MemoryBytes() const {
+    return static_cast<size_t>(image_.WidthBytes) * static_cast<size_t>(image_.height) +
+           entries_.size() * (sizeof(Key) + sizeof(Entry) + 4 * sizeof(void*));
+}

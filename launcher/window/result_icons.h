@@ -1,0 +1,50 @@
+#pragma once
+// The icons of the buttons a search shows, for as long as the search lasts.
+// Each comes from the cache strip of its own page, read when a result of that
+// page is first shown, or, where the strip has no cell for it, from what the
+// window draws from the target's file. Up to twice the grid's cells are kept,
+// the least recently shown going first, so that typing on reads a strip only
+// for results that are new. Nothing is ever written to the cache.
+
+#include "button_index.h"
+#include "device_context.h"
+
+#include <windows.h>
+
+#include <map>
+#include <span>
+#include <utility>
+
+class clsResultIcons {
+public:
+    // Forgets every icon; room is made for twice `gridCells`.
+    void Reset(int gridCells);
+
+    // Makes ready the icons of `places` (the results shown, in cell order):
+    // each page's strip is read once for those of its places not yet known.
+    void Prepare(std::span<const ButtonPlace> places);
+    // Draws the icon of `place` at (x, y); false when there is none (the
+    // strip had no cell for it, and none was kept since).
+    bool Draw(ButtonPlace place, HDC target, int x, int y) const;
+    // Keeps the 32 × 32 area at (x, y) of `source` as the icon of `place`.
+    void Keep(ButtonPlace place, HDC source, int x, int y);
+
+    // What the kept icons take in memory.
+    size_t MemoryBytes() const;
+
+private:
+    using Key = std::pair<int, int>;
+    static constexpr int NoCell = -1;
+    struct Entry {
+        int cell = NoCell; // in `image_`
+        unsigned lastUse = 0;
+    };
+    static Key KeyOf(ButtonPlace place) { return {place.PageId, place.Slot}; }
+    int TakeCell();
+    void ReadStrip(int pageId, std::span<const ButtonPlace> places);
+
+    clsDeviceContext image_; // the kept icons side by side, 32 pixels apart
+    int capacity_ = 0;
+    std::map<Key, Entry> entries_;
+    unsigned use_ = 0; // counts the calls of Prepare
+};
