@@ -255,6 +255,7 @@ private:
     // Finds the line's buttons and shows them; the first is selected when the
     // line changed, the selection is kept when the store did.
     void FindAndShow(bool lineChanged);
+    void AskAboutResults();
     void DrawSearchResults();
     void DrawResultIcon(int cell, bool missing, bool answered);
     void DrawSearchLine();

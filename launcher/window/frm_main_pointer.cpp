@@ -127,4 +127,8 @@ void frmMain::SetGridTooltip(const std::wstring& text) {
     tool.uId = reinterpret_cast<UINT_PTR>(Pic1.Handle());
     tool.lpszText = const_cast<wchar_t*>(text.c_str());
     SendMessageW(gridTooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    // A tip on show whose text is gone (the results changed under the
+    // pointer) goes, rather than stay as an empty box.
+    if (text.empty())
+        SendMessageW(gridTooltip_, TTM_POP, 0, 0);
 }

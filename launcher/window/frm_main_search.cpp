@@ -154,11 +154,23 @@ void frmMain::FindAndShow(bool lineChanged) {
     DrawSearchLine();
     if (HoverCell)
         SetGridTooltip(CellTooltip(HoverCell->Column + HoverCell->Row * Settings.ButtonX));
+    AskAboutResults();
+}
+
+// The targets of the results not yet tested are asked about; the answers
+// redraw the icons they change (TakeExistenceAnswers).
+void frmMain::AskAboutResults() {
+    if (Settings.ExistCeck == 0 || !existence_)
+        return;
+    for (size_t cell = 0; cell < search_->Shown.size(); ++cell) {
+        const std::wstring& target = ShellDataList[cell].FileName;
+        if (!existence_->Known(target) && !existence_->IsAsking(target))
+            existence_->Ask(target);
+    }
 }
 
 // Each result as its page draws it: its icon from the strip of its page (or
-// the missing-target picture), its caption; the targets not yet tested are
-// asked about, and their answers redraw the icons they change.
+// the missing-target picture), its caption.
 void frmMain::DrawSearchResults() {
     drawnIcons_.assign(ShellDataList.size(), DrawnIcon::None);
     GU.FillRect(GridImage.hDC, 0, 0, GridImage.width, GridImage.height, ButtonFaceColour());
@@ -171,13 +183,6 @@ void frmMain::DrawSearchResults() {
     }
     DrawAllCellsRaised();
     ShowGrid();
-    if (Settings.ExistCeck == 0 || !existence_)
-        return;
-    for (size_t cell = 0; cell < search_->Shown.size(); ++cell) {
-        const std::wstring& target = ShellDataList[cell].FileName;
-        if (!existence_->Known(target) && !existence_->IsAsking(target))
-            existence_->Ask(target);
-    }
 }
 
 // As DrawSlotIcon draws a slot's icon, except that nothing goes into a strip:

@@ -6,6 +6,7 @@ namespace search {
 
 void SearchTest::SetUp() {
     use::EmptyTheClipboard();
+    MoveMouseAndWait({0, 0}); // no tooltip of the grid over what the test looks at
     folder.AddBuiltFile(L"kobachi_use_target.exe", L"marker.exe");
 }
 
@@ -81,6 +82,69 @@ ScreenCapture SearchTest::SettledClient() const {
         return same;
     });
     return last;
+}
+
+namespace {
+
+// The status text as the page-name box draws it, on a surface of its size.
+std::vector<COLORREF> StatusPixels(SIZE box, const std::wstring& status, RECT area) {
+    HDC screen = GetDC(nullptr);
+    HFONT font = CreateFontW(-MulDiv(9, GetDeviceCaps(screen, LOGPIXELSY), 72), 0, 0, 0, FW_BOLD,
+                             FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, L"ＭＳ Ｐゴシック");
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, box.cx, box.cy);
+    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    HGDIOBJ oldFont = SelectObject(memory, font);
+    RECT all = {0, 0, box.cx, box.cy};
+    FillRect(memory, &all, GetSysColorBrush(COLOR_WINDOW));
+    SetBkColor(memory, GetSysColor(COLOR_WINDOW));
+    SetTextColor(memory, GetSysColor(COLOR_GRAYTEXT));
+    SIZE text = {};
+    GetTextExtentPoint32W(memory, status.c_str(), static_cast<int>(status.size()), &text);
+    TextOutW(memory, box.cx - text.cx - 4, 4, status.c_str(), static_cast<int>(status.size()));
+    std::vector<COLORREF> pixels;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            pixels.push_back(GetPixel(memory, x, y));
+    SelectObject(memory, oldFont);
+    SelectObject(memory, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    DeleteObject(font);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+} // namespace
+
+// The last quarter of the box, inside its frame: the status and nothing of
+// the line's text, which is kept to the left of it.
+bool SearchTest::ShowsStatus(const std::wstring& status) const {
+    SIZE box = grid::ClientSize(parts.title);
+    RECT area = {box.cx * 3 / 4, 1, box.cx - 1, box.cy - 1};
+    ScreenCapture shown(grid::ScreenRect(parts.title));
+    std::vector<COLORREF> expected = StatusPixels(box, status, area);
+    size_t i = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (shown.At(x, y) != expected[i++])
+                return false;
+    return true;
+}
+
+bool SearchTest::WaitForStatus(const std::wstring& status) const {
+    return WaitUntil([&] { return ShowsStatus(status); });
+}
+
+std::wstring SearchTest::WaitForTooltip() const {
+    std::wstring text;
+    WaitUntil([&] {
+        for (HWND tip : TopLevelWindows(launcher.ProcessId(), L"tooltips_class32"))
+            if (IsWindowVisible(tip) && !(text = WindowText(tip)).empty())
+                return true;
+        return false;
+    });
+    return text;
 }
 
 void SearchTest::ShowThroughTray() {

@@ -37,6 +37,13 @@ protected:
     // Waits until the window's client area has stopped changing and returns it.
     e2e::ScreenCapture SettledClient() const;
 
+    // Whether the right end of the page-name box says `status` as the search
+    // line draws it: grey, in the title's face, on the window colour.
+    bool ShowsStatus(const std::wstring& status) const;
+    bool WaitForStatus(const std::wstring& status) const;
+    // The text of the grid's tooltip once it shows.
+    std::wstring WaitForTooltip() const;
+
     // Shows the window from the tray and waits until it has the focus.
     void ShowThroughTray();
 };

@@ -4,9 +4,11 @@
 // line brings the page back as it was. Searching writes no file.
 
 #include "search_fixture.h"
+#include "text_input.h"
 #include "window_shot.h"
 
 #include <filesystem>
+#include <map>
 
 using namespace e2e;
 using namespace use;
@@ -105,4 +107,101 @@ TEST_F(Search, EscOrAnEmptiedLineShowsThePageAsItWasAndNothingIsWritten) {
         EXPECT_TRUE(WaitUntil([&] { return SamePixels(Client(), page); }));
     }
     EXPECT_EQ(StoredFiles(), files) << "neither the store nor the icon cache is written";
+}
+
+TEST_F(Search, FindsAButtonThreePagesAwayAndItsTooltipNamesItsPage) {
+    StartWith(SectionText(0, 0, Marker(L"Near", L"near")) +
+                  SectionText(3, 4, Marker(L"Faraway", L"far")),
+              L"PageNum=5\nExistCeck=0\n[PageNames]\n03=道具\n");
+    const ScreenCapture empty = CellInside(4, 0);
+    for (int step = 0; step < 3; ++step)
+        TypeKey(VK_RIGHT);
+    ASSERT_TRUE(WaitUntil([&] { return !SamePixels(CellInside(4, 0), empty); }));
+    const ScreenCapture faraway = CellInside(4, 0); // as its own page shows it
+    for (int step = 0; step < 3; ++step)
+        TypeKey(VK_LEFT);
+    ASSERT_TRUE(WaitForCellInside(4, 0, empty));
+
+    PressCtrlF();
+    TypeKeys("far");
+    ASSERT_TRUE(WaitForCellInside(0, 0, faraway));
+    EXPECT_TRUE(WaitForStatus(L"1件"));
+    PointTo(CellCentre(0, 0));
+    EXPECT_EQ(WaitForTooltip(), L"[道具] Faraway");
+    TypeKey(VK_RETURN);
+    ASSERT_TRUE(WaitForRuns(1));
+    EXPECT_EQ(Runs(), std::vector<std::wstring>{L"far"});
+}
+
+TEST_F(Search, KanaAndWidthsFindEachOther) {
+    StartWith(SectionText(0, 0, Marker(L"ｶﾞｲﾄﾞ", L"guide")) +
+                  SectionText(0, 2, Marker(L"メモ帳", L"memo")) +
+                  SectionText(0, 4, Marker(L"ＷｉｎＭｅｒｇｅ", L"merge")),
+              L"ExistCeck=0\n");
+    struct Case {
+        const wchar_t* typed;
+        const wchar_t* started;
+    } cases[] = {
+        {L"がいど", L"guide"}, // hiragana finds half-width katakana with its voiced marks
+        {L"ﾒﾓ", L"memo"},
+        {L"merge", L"merge"}, // ASCII finds full width, at the start of a word
+    };
+    size_t runs = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.started);
+        if (!launcher.IsShown())
+            ShowThroughTray();
+        PressCtrlF();
+        TypeText(c.typed);
+        ASSERT_TRUE(WaitForStatus(L"1件"));
+        TypeKey(VK_RETURN);
+        ASSERT_TRUE(WaitForRuns(++runs));
+        EXPECT_EQ(Runs().back(), c.started);
+        ASSERT_TRUE(WaitUntil([&] { return !launcher.IsShown(); }));
+    }
+}
+
+TEST_F(Search, NoMatchShowsAnEmptyGridAndSaysSo) {
+    StartWith(SectionText(0, 0, Marker(L"Alpha", L"alpha")), L"PageNum=2\nExistCeck=0\n");
+    const ScreenCapture alpha = Grid();
+    TypeKey(VK_RIGHT);
+    ASSERT_TRUE(WaitUntil([&] { return !SamePixels(Grid(), alpha); }));
+    const ScreenCapture emptyPage = Grid();
+    TypeKey(VK_LEFT);
+    ASSERT_TRUE(WaitUntil([&] { return SamePixels(Grid(), alpha); }));
+
+    PressCtrlF();
+    TypeKeys("al");
+    ASSERT_TRUE(WaitForStatus(L"1件"));
+    PointTo(CellCentre(0, 0));
+    EXPECT_EQ(WaitForTooltip(), L"[Page00] Alpha");
+    TypeKeys("z"); // the tip of the result under the pointer goes with it
+    EXPECT_TRUE(WaitForStatus(L"該当なし"));
+    EXPECT_TRUE(WaitUntil([&] { return SamePixels(Grid(), emptyPage); }));
+    SaveWindowShot(launcher.MainWindow(), L"search-no-match");
+    TypeKey(VK_RETURN); // nothing is selected
+    TypeKey(VK_BACK);
+    EXPECT_TRUE(WaitForStatus(L"1件"));
+    EXPECT_TRUE(Runs().empty());
+}
+
+TEST_F(Search, FollowsAnEditByHandAndTheCommandsOnItsResults) {
+    const std::wstring store = SectionText(0, 0, Marker(L"Alpha", L"alpha"));
+    StartWith(store, L"PageNum=3\nExistCeck=0\n");
+    PressCtrlF();
+    TypeKeys("xy");
+    ASSERT_TRUE(WaitForStatus(L"該当なし"));
+    TypeKey(VK_ESCAPE);
+
+    folder.WriteText(L"ShellData.ini", store + SectionText(2, 7, Marker(L"Xylophone", L"xylo")));
+    PressCtrlF();
+    TypeKeys("xy");
+    ASSERT_TRUE(WaitForStatus(L"1件")) << "the button added by hand";
+    PressKeys({VK_SHIFT, VK_F10});
+    ASSERT_TRUE(WaitUntil([] { return OpenPopupMenuWindow() != nullptr; }));
+    Choose('D'); // 削除(&D)
+    EXPECT_TRUE(WaitUntil([&] { return Stored(2, 7, L"Existence") == L"False"; }))
+        << "the result's own page and slot";
+    EXPECT_TRUE(WaitForStatus(L"該当なし")) << "the search shows the store as it is now";
+    EXPECT_EQ(Stored(0, 0, L"Name"), L"Alpha");
 }
