@@ -205,3 +205,27 @@ TEST_F(Search, FollowsAnEditByHandAndTheCommandsOnItsResults) {
     EXPECT_TRUE(WaitForStatus(L"該当なし")) << "the search shows the store as it is now";
     EXPECT_EQ(Stored(0, 0, L"Name"), L"Alpha");
 }
+
+TEST_F(Search, WithPageShortcutsOnLettersStillJumpAndCtrlFStillSearches) {
+    StartWith(SectionText(0, 0, Marker(L"Bravo1", L"b1")) +
+                  SectionText(1, 2, Marker(L"Bravo2", L"b2")) +
+                  SectionText(2, 4, Marker(L"Charlie", L"c")),
+              L"PageNum=3\nUsePageShortcut=1\nExistCeck=0\n"); // shortcuts a, b and c
+    const ScreenCapture bravo1 = CellInside(0, 0);
+    const ScreenCapture empty = CellInside(2, 0);
+    TypeKeys("b");
+    ASSERT_TRUE(WaitUntil([&] { return !SamePixels(CellInside(2, 0), empty); })) << "page b";
+    const ScreenCapture bravo2 = CellInside(2, 0);
+
+    PressCtrlF();
+    TypeKeys("b");
+    ASSERT_TRUE(WaitForStatus(L"2件")) << "the letter went into the search line";
+    EXPECT_TRUE(WaitForCellInside(0, 0, bravo1));
+    EXPECT_TRUE(WaitForCellInside(1, 0, bravo2));
+    TypeKeys("c"); // no jump to page c while searching
+    EXPECT_TRUE(WaitForStatus(L"該当なし"));
+    TypeKey(VK_ESCAPE);
+    EXPECT_TRUE(WaitForCellInside(2, 0, bravo2)) << "back on page b";
+    TypeKeys("c");
+    EXPECT_TRUE(WaitUntil([&] { return !SamePixels(CellInside(4, 0), empty); })) << "page c";
+}
