@@ -49,6 +49,10 @@ void ButtonIndex::Set(ButtonPlace place, std::wstring_view name, std::wstring_vi
     std::vector<uint16_t> wordStarts;
     std::wstring foldedName(Cut(FoldForSearch(name, &wordStarts)));
     std::wstring foldedTip(Cut(FoldForSearch(toolTip)));
+    // A tooltip that says what the name says (as registering makes it) holds
+    // no match the name does not rank higher.
+    if (foldedTip == foldedName)
+        foldedTip.clear();
     std::wstring foldedFile(Cut(FoldForSearch(TargetFileName(target))));
     wordStarts.resize(std::min(wordStarts.size(), LongestText));
     entry.offset = static_cast<uint32_t>(text_.size());
@@ -84,15 +88,27 @@ void ButtonIndex::ClearAll() {
     count_ = 0;
 }
 
+void ButtonIndex::ShrinkToFit() {
+    Pack();
+}
+
 // Each change of a button leaves its old texts behind; once they are most of
 // what is held, the live ones are copied together.
 void ButtonIndex::CompactIfWasteful() {
     constexpr size_t Slack = 4096;
-    if (unused_ < Slack || unused_ < text_.size() / 2)
-        return;
+    if (unused_ >= Slack && unused_ >= text_.size() / 2)
+        Pack();
+}
+
+void ButtonIndex::Pack() {
+    size_t live = text_.size() - unused_;
+    size_t liveStarts = 0;
+    for (const Entry& entry : entries_)
+        liveStarts += entry.used ? entry.wordStartCount : 0;
     std::wstring packed;
     std::vector<uint16_t> packedStarts;
-    packed.reserve(text_.size() - unused_);
+    packed.reserve(live);
+    packedStarts.reserve(liveStarts);
     for (Entry& entry : entries_) {
         if (!entry.used)
             continue;

@@ -38,6 +38,8 @@ public:
     // The place holds no button (an empty slot, a deleted section).
     void Clear(ButtonPlace place);
     void ClearAll();
+    // Gives back what growing left unused (after a build of the whole store).
+    void ShrinkToFit();
     size_t Count() const { return count_; }
 
     // Every button that matches `query` (folded here) on the pages of
@@ -69,6 +71,7 @@ private:
     size_t Length(const Entry& entry) const;
     void Forget(Entry& entry);
     void CompactIfWasteful();
+    void Pack();
     MatchRank RankOf(const Entry& entry, std::wstring_view query) const;
 
     std::vector<Entry> entries_; // by page id × SlotsPerPage + slot, made at the first Set

@@ -73,6 +73,7 @@ void clsButtonStoreIndex::IndexEverything() {
         if (ParseShellDataSection(section, place))
             IndexSlot(place);
     }
+    index_.ShrinkToFit();
 }
 
 // Only the keys the search compares are read, as ReadShellData reads them.

@@ -25,6 +25,8 @@ public:
     // file once here, as each command's first call does.
     const ButtonIndex& Current();
 
+    // The index as the last look left it.
+    const ButtonIndex& Index() const { return index_; }
     // How many times the whole store was indexed (the first build included).
     int Builds() const { return builds_; }
 

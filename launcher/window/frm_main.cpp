@@ -429,9 +429,14 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case ExistenceAnswersMessage:
         TakeExistenceAnswers();
         return 0;
+    case ResultIconsMessage:
+        DrawWaitingResultIcons();
+        return 0;
     case WM_TIMER:
         if (wParam == AfterFirstPaintTimer)
             AfterFirstPaint();
+        else if (wParam == ResultIconsTimer)
+            DrawWaitingResultIcons();
         return 0;
     default:
         if (message == taskbarCreatedMessage_ && message != 0) {

@@ -118,7 +118,8 @@ public:
     // only: no file is written, no window moves.
     void DrawMainDc();
     // Whether the page shown is drawn as the existence check of its targets
-    // has it: no test of them is running or waiting to be taken.
+    // has it: no test of them is running or waiting to be taken; during a
+    // search, whether every icon of the results is drawn as well.
     bool IsPageSettled() const;
     void DrawCellRaised(int column, int row);
     void DrawCellPressed(int column, int row);
@@ -257,7 +258,15 @@ private:
     void FindAndShow(bool lineChanged);
     void AskAboutResults();
     void DrawSearchResults();
-    void DrawResultIcon(int cell, bool missing, bool answered);
+    void DrawResultIcon(int cell, bool missing, bool answered, int& work);
+    bool MayTakeIconFromFile(const ShellData& record, bool answered) const;
+    bool WaitsForReading(int cell) const;
+    bool HasWaitingResultIcons() const;
+    void ContinueResultIcons();
+    void DrawWaitingResultIcons();
+    static constexpr UINT ResultIconsMessage = WM_APP + 3;
+    static constexpr UINT_PTR ResultIconsTimer = 2;
+    bool resultIconsQueued_ = false;
     void DrawSearchLine();
     std::wstring CellTooltip(int slot) const;
     // After a button command: the page, or the results, as the store has them now.
@@ -333,6 +342,7 @@ private:
     void DrawSlotIcon(int slot, bool missing, bool answered, bool& stripChanged);
     bool DrawsAsMissing(const ShellData& record) const;
     void DrawAllCellsRaised();
+    void RedrawCell(int column, int row);
     // The existence check's answers: icons redrawn, a launch waiting for its
     // answer finished (frm_main_drawing.cpp, frm_main_pointer.cpp).
     void TakeExistenceAnswers();

@@ -61,6 +61,15 @@ void frmMain::DrawCellRaised(int column, int row) {
         GU.DrawFocusRect(ComposedImage.hDC, x + 4, y + 4, CellSize - 8, CellSize - 8);
 }
 
+// A cell whose content changed, drawn pressed while the left button holds it.
+void frmMain::RedrawCell(int column, int row) {
+    if (PressCell && *PressCell == Cell{column, row} && HoverCell == PressCell &&
+        GetKeyState(VK_LBUTTON) < 0)
+        DrawCellPressed(column, row);
+    else
+        DrawCellRaised(column, row);
+}
+
 void frmMain::DrawAllCellsRaised() {
     for (int row = 0; row < Settings.ButtonY; ++row)
         for (int column = 0; column < Settings.ButtonX; ++column)
@@ -159,6 +168,8 @@ void frmMain::ShowPage() {
 }
 
 bool frmMain::IsPageSettled() const {
+    if (ShowsResults() && (resultIconsQueued_ || HasWaitingResultIcons()))
+        return false;
     if (!existence_ || Settings.ExistCeck == 0)
         return true;
     if (existence_->HasAnswers() || !answersToDraw_.empty())
@@ -191,15 +202,13 @@ void frmMain::TakeExistenceAnswers() {
             int row = static_cast<int>(slot) / Settings.ButtonX;
             GU.FillRect(GridImage.hDC, column * CellSize + 12, row * CellSize + 6, 32, 32,
                         ButtonFaceColour());
-            if (ShowsResults())
-                DrawResultIcon(static_cast<int>(slot), !answer.exists, true);
-            else
+            if (ShowsResults()) {
+                int work = 1; // the icon from its file, should its strip have none
+                DrawResultIcon(static_cast<int>(slot), !answer.exists, true, work);
+            } else {
                 DrawSlotIcon(static_cast<int>(slot), !answer.exists, true, stripChanged);
-            if (PressCell && *PressCell == Cell{column, row} && HoverCell == PressCell &&
-                GetKeyState(VK_LBUTTON) < 0)
-                DrawCellPressed(column, row);
-            else
-                DrawCellRaised(column, row);
+            }
+            RedrawCell(column, row);
             changed = true;
             ++taken;
         }

@@ -15,6 +15,11 @@ namespace {
 
 constexpr COLORREF PictureKey = RGB(192, 192, 192);
 constexpr int Flat = 0;
+// Reading a page's strip or taking an icon from its file costs a few
+// milliseconds under load; a keystroke does only a little of it, so that its
+// results are on screen at once, and the rest follows a little at a time.
+constexpr int IconWorkPerKeystroke = 2;
+constexpr int IconWorkPerTurn = 4;
 constexpr int LineMargin = 4;
 const wchar_t* const SearchCue = L"ボタンを検索";
 
@@ -170,43 +175,112 @@ void frmMain::AskAboutResults() {
 }
 
 // Each result as its page draws it: its icon from the strip of its page (or
-// the missing-target picture), its caption.
+// the missing-target picture), its caption. Icons that take reading are
+// drawn later (DrawWaitingResultIcons).
 void frmMain::DrawSearchResults() {
     drawnIcons_.assign(ShellDataList.size(), DrawnIcon::None);
     GU.FillRect(GridImage.hDC, 0, 0, GridImage.width, GridImage.height, ButtonFaceColour());
-    resultIcons_.Prepare(search_->Shown);
+    resultIcons_.Showing(search_->Shown);
+    int work = IconWorkPerKeystroke;
     for (int cell = 0; cell < static_cast<int>(search_->Shown.size()); ++cell) {
         const ShellData& record = ShellDataList[static_cast<size_t>(cell)];
-        DrawResultIcon(cell, DrawsAsMissing(record), false);
+        DrawResultIcon(cell, DrawsAsMissing(record), false, work);
         GU.TextOut(GridImage.hDC, (cell % Settings.ButtonX) * CellSize + 28,
                    (cell / Settings.ButtonX) * CellSize + 40, record.Name);
     }
     DrawAllCellsRaised();
     ShowGrid();
+    if (HasWaitingResultIcons())
+        ContinueResultIcons();
 }
 
 // As DrawSlotIcon draws a slot's icon, except that nothing goes into a strip:
-// an icon taken from its file is kept for the search only.
-void frmMain::DrawResultIcon(int cell, bool missing, bool answered) {
+// an icon taken from its file is kept for the search only. Reading a strip
+// or a file takes one unit of `work`; without any left, the icon waits.
+void frmMain::DrawResultIcon(int cell, bool missing, bool answered, int& work) {
     const ShellData& record = ShellDataList[static_cast<size_t>(cell)];
     const ButtonPlace place = search_->Shown[static_cast<size_t>(cell)];
     int iconX = (cell % Settings.ButtonX) * CellSize + 12;
     int iconY = (cell / Settings.ButtonX) * CellSize + 6;
     DrawnIcon& drawn = drawnIcons_[static_cast<size_t>(cell)];
-    bool known = Settings.ExistCeck == 0 || answered ||
-                 (existence_ && existence_->Known(record.FileName).value_or(false));
+    drawn = DrawnIcon::None;
     if (missing) {
         GU.TransBlt(GridImage.hDC, iconX, iconY, 32, 32, NonePic.hDC, 0, 0, PictureKey);
         drawn = DrawnIcon::Missing;
-    } else if (resultIcons_.Draw(place, GridImage.hDC, iconX, iconY)) {
+        return;
+    }
+    if (!resultIcons_.Knows(place)) {
+        if (work <= 0)
+            return;
+        --work;
+        resultIcons_.ReadStrip(place.PageId, search_->Shown);
+    }
+    if (resultIcons_.Draw(place, GridImage.hDC, iconX, iconY)) {
         drawn = DrawnIcon::Icon;
-    } else if (known) {
+    } else if (MayTakeIconFromFile(record, answered) && work > 0) {
+        --work;
         GetIcon.GetIconFromCommand(GridImage.hDC, record.Icon, iconX, iconY, false);
         resultIcons_.Keep(place, GridImage.hDC, iconX, iconY);
         drawn = DrawnIcon::Icon;
-    } else {
-        drawn = DrawnIcon::None;
     }
+}
+
+// With the existence check on, an icon is taken from its file once the
+// target is known to be there, as on the page.
+bool frmMain::MayTakeIconFromFile(const ShellData& record, bool answered) const {
+    return Settings.ExistCeck == 0 || answered ||
+           (existence_ && existence_->Known(record.FileName).value_or(false));
+}
+
+// An icon not drawn yet that reading can give now.
+bool frmMain::WaitsForReading(int cell) const {
+    const ShellData& record = ShellDataList[static_cast<size_t>(cell)];
+    const ButtonPlace place = search_->Shown[static_cast<size_t>(cell)];
+    return drawnIcons_[static_cast<size_t>(cell)] == DrawnIcon::None && !DrawsAsMissing(record) &&
+           (!resultIcons_.Knows(place) || MayTakeIconFromFile(record, false));
+}
+
+bool frmMain::HasWaitingResultIcons() const {
+    for (int cell = 0; cell < static_cast<int>(search_->Shown.size()); ++cell)
+        if (WaitsForReading(cell))
+            return true;
+    return false;
+}
+
+// The next turn comes by a posted message, or by a timer while input waits:
+// a timer's message comes after the input, which is never held up.
+void frmMain::ContinueResultIcons() {
+    if (resultIconsQueued_)
+        return;
+    resultIconsQueued_ = true;
+    if (HIWORD(GetQueueStatus(QS_INPUT)) != 0)
+        SetTimer(Handle(), ResultIconsTimer, USER_TIMER_MINIMUM, nullptr);
+    else
+        PostMessageW(Handle(), ResultIconsMessage, 0, 0);
+}
+
+void frmMain::DrawWaitingResultIcons() {
+    KillTimer(Handle(), ResultIconsTimer);
+    resultIconsQueued_ = false;
+    if (!ShowsResults())
+        return;
+    int work = IconWorkPerTurn;
+    bool drawn = false;
+    for (int cell = 0; cell < static_cast<int>(search_->Shown.size()) && work > 0; ++cell) {
+        if (!WaitsForReading(cell))
+            continue;
+        int column = cell % Settings.ButtonX;
+        int row = cell / Settings.ButtonX;
+        GU.FillRect(GridImage.hDC, column * CellSize + 12, row * CellSize + 6, 32, 32,
+                    ButtonFaceColour());
+        DrawResultIcon(cell, false, false, work);
+        RedrawCell(column, row);
+        drawn = true;
+    }
+    if (drawn)
+        ShowGrid();
+    if (HasWaitingResultIcons())
+        ContinueResultIcons();
 }
 
 // The page-name box as a line to type into: the text (its end kept in view)

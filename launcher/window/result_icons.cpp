@@ -4,7 +4,6 @@
 #include "window_base.h"
 
 #include <algorithm>
-#include <set>
 
 namespace {
 constexpr int Cell = IconCache::CellSize;
@@ -43,18 +42,17 @@ int clsResultIcons::TakeCell() {
     return cell;
 }
 
-void clsResultIcons::Prepare(std::span<const ButtonPlace> places) {
+void clsResultIcons::Showing(std::span<const ButtonPlace> places) {
     ++use_;
-    std::set<int> pagesToRead;
     for (ButtonPlace place : places) {
         auto found = entries_.find(KeyOf(place));
         if (found != entries_.end())
             found->second.lastUse = use_;
-        else
-            pagesToRead.insert(place.PageId);
     }
-    for (int pageId : pagesToRead)
-        ReadStrip(pageId, places);
+}
+
+bool clsResultIcons::Knows(ButtonPlace place) const {
+    return entries_.count(KeyOf(place)) != 0;
 }
 
 // The strip as the page's drawing would load it with the existence check off:

@@ -20,11 +20,15 @@ public:
     // Forgets every icon; room is made for twice `gridCells`.
     void Reset(int gridCells);
 
-    // Makes ready the icons of `places` (the results shown, in cell order):
-    // each page's strip is read once for those of its places not yet known.
-    void Prepare(std::span<const ButtonPlace> places);
-    // Draws the icon of `place` at (x, y); false when there is none (the
-    // strip had no cell for it, and none was kept since).
+    // The results shown now, in cell order: their icons are kept before
+    // those of earlier results.
+    void Showing(std::span<const ButtonPlace> places);
+    // Whether the strip of the place's page was read for it.
+    bool Knows(ButtonPlace place) const;
+    // Reads the page's strip for those of `places` on that page.
+    void ReadStrip(int pageId, std::span<const ButtonPlace> places);
+    // Draws the icon kept for `place` at (x, y); false when there is none (its
+    // strip was not read yet, or had no cell for it and none was kept since).
     bool Draw(ButtonPlace place, HDC target, int x, int y) const;
     // Keeps the 32 × 32 area at (x, y) of `source` as the icon of `place`.
     void Keep(ButtonPlace place, HDC source, int x, int y);
@@ -41,10 +45,9 @@ private:
     };
     static Key KeyOf(ButtonPlace place) { return {place.PageId, place.Slot}; }
     int TakeCell();
-    void ReadStrip(int pageId, std::span<const ButtonPlace> places);
 
     clsDeviceContext image_; // the kept icons side by side, 32 pixels apart
     int capacity_ = 0;
     std::map<Key, Entry> entries_;
-    unsigned use_ = 0; // counts the calls of Prepare
+    unsigned use_ = 0; // counts the calls of Showing
 };

@@ -111,4 +111,9 @@ TEST(ButtonIndex, RewritingButtonsDoesNotGrowIt) {
     EXPECT_EQ(Places(index.Find(L"round 49 slot 7;", pageOrder, 100)), (Places_{{1, 7}}));
     EXPECT_EQ(index.Find(L"slot", pageOrder, 100).size(), 100u);
     EXPECT_TRUE(index.Find(L"round 48", pageOrder, 100).empty());
+    const size_t before = index.MemoryBytes();
+    index.ShrinkToFit();
+    EXPECT_LE(index.MemoryBytes(), before);
+    EXPECT_EQ(Places(index.Find(L"round 49 slot 7;", pageOrder, 100)), (Places_{{1, 7}}));
+    EXPECT_EQ(index.Find(L"x", pageOrder, 100).size(), 100u) << "the tooltips";
 }

@@ -9,12 +9,12 @@ TEST(SearchLine, TakesPrintableCharactersAndOpensOnThoseThatAreNoBlanks) {
         wchar_t typed;
         bool types, opens;
     } cases[] = {
-        {L'a', true, true},     {L'Z', true, true},       {L'7', true, true},
-        {L'.', true, true},     {L'ア', true, true},      {L'ｱ', true, true},
-        {L'漢', true, true},    {L' ', true, false},      {0x3000, true, false},
-        {L'\r', false, false},  {L'\x1b', false, false},  {L'\b', false, false},
+        {L'a', true, true},      {L'Z', true, true},      {L'7', true, true},
+        {L'.', true, true},      {L'ア', true, true},     {L'ｱ', true, true},
+        {L'漢', true, true},     {L' ', true, false},     {0x3000, true, false},
+        {L'\r', false, false},   {L'\x1b', false, false}, {L'\b', false, false},
         {L'\x06', false, false}, // Ctrl+F
-        {0x7F, false, false},   {0x85, false, false},     {0xA0, true, true},
+        {0x7F, false, false},    {0x85, false, false},    {0xA0, true, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TypesIntoSearch(c.typed), c.types) << static_cast<int>(c.typed);
