@@ -221,6 +221,8 @@ void frmMain::TakeExistenceAnswers() {
         IconCache::SaveStrip(CurrentPage, strip_.Image);
     if (!answersToDraw_.empty())
         PostMessageW(Handle(), ExistenceAnswersMessage, 0, 0);
+    if (ShowsResults() && HasWaitingResultIcons())
+        ContinueResultIcons(); // an icon that its answer allows to be taken from its file
 }
 
 void frmMain::UpdatePageMenu() {

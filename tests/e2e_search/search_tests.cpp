@@ -109,6 +109,34 @@ TEST_F(Search, EscOrAnEmptiedLineShowsThePageAsItWasAndNothingIsWritten) {
     EXPECT_EQ(StoredFiles(), files) << "neither the store nor the icon cache is written";
 }
 
+TEST_F(Search, EachResultIsDrawnAsItsOwnPageDrawsIt) {
+    std::wstring notepad = grid::NotepadPath();
+    std::wstring regedit = WindowsFolder() + L"\\regedit.exe";
+    StartWith(SectionText(0, 0, MakeButton(L"Notepad", notepad, WindowsFolder(), notepad + L",0")) +
+                  SectionText(0, 2, MakeButton(L"Gone", folder.PathOf(L"gone.exe"), L"C:\\", L"")) +
+                  SectionText(2, 4, MakeButton(L"Registry", regedit, L"C:\\", regedit + L",0")),
+              L"PageNum=3\n"); // the existence check on: a missing target has its picture
+    SettledClient();
+    const ScreenCapture notepadLook = CellInside(0, 0);
+    const ScreenCapture goneLook = CellInside(2, 0);
+    const ScreenCapture empty = CellInside(4, 0);
+    TypeKey(VK_RIGHT);
+    TypeKey(VK_RIGHT);
+    ASSERT_TRUE(WaitUntil([&] { return !SamePixels(CellInside(4, 0), empty); }));
+    SettledClient();
+    const ScreenCapture registryLook = CellInside(4, 0);
+    TypeKey(VK_LEFT);
+    TypeKey(VK_LEFT);
+    ASSERT_TRUE(WaitForCellInside(0, 0, notepadLook));
+
+    PressCtrlF();
+    TypeKeys("e"); // in each name, none at its start
+    ASSERT_TRUE(WaitForStatus(L"3件"));
+    EXPECT_TRUE(WaitForCellInside(0, 0, notepadLook));
+    EXPECT_TRUE(WaitForCellInside(1, 0, goneLook));
+    EXPECT_TRUE(WaitForCellInside(2, 0, registryLook)) << "its icon from the strip of page 2";
+}
+
 TEST_F(Search, FindsAButtonThreePagesAwayAndItsTooltipNamesItsPage) {
     StartWith(SectionText(0, 0, Marker(L"Near", L"near")) +
                   SectionText(3, 4, Marker(L"Faraway", L"far")),
