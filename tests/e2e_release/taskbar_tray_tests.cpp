@@ -57,6 +57,8 @@ TEST_F(TaskbarTray, MouseClicksOnTheNotificationAreaIconToggleTheWindowAndOpenTh
     StartWith(L"");
     POINT icon = IconCentre();
     ASSERT_GE(icon.x, 0) << "the launcher's icon is in the notification area";
+    EXPECT_EQ(NotificationAreaTips(), std::vector<std::wstring>{L"コバチ (Ctrl+F でボタンを検索)"})
+        << "its tip names the program and the search";
 
     ClickAt(icon);
     EXPECT_TRUE(WaitShown(false));
