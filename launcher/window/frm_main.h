@@ -95,10 +95,6 @@ public:
     bool IsSearching() const { return search_.has_value(); }
     // The line's text; empty when no search is open.
     std::wstring SearchText() const;
-    // How many buttons match the line (the grid shows the first of them).
-    size_t SearchMatchCount() const;
-    // The index of the button store, made at the first search.
-    const clsButtonStoreIndex* SearchIndex() const { return searchIndex_.get(); }
 
     // Geometry.
     void SizeWindow(int width, int height);
@@ -239,6 +235,8 @@ private:
     // Keys (frm_main_keys.cpp).
     void HandleKeyDown(UINT keyCode);
     void JumpByShortcut(wchar_t character);
+    // Shows the page at a position of the page list.
+    void ShowPageAtPosition(int position);
 
     // The search (frm_main_search.cpp).
     struct Search {
@@ -285,8 +283,6 @@ private:
     void RunKeyboardSelection(bool asAdministrator);
     void ShowKeyboardSelectionMenu();
     std::optional<int> keyboardCell_;
-    // Shows the page at a position of the page list.
-    void ShowPageAtPosition(int position);
 
     // Pressed states of the title strip's parts.
     bool LeftArrowPressed = false;

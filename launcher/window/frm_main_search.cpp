@@ -55,10 +55,6 @@ std::wstring frmMain::SearchText() const {
     return search_ ? search_->Text : std::wstring();
 }
 
-size_t frmMain::SearchMatchCount() const {
-    return search_ ? search_->Hits.size() : 0;
-}
-
 // While the line is empty the grid shows the page, and the keys other than
 // those of the line act on it as they would without a search.
 bool frmMain::SearchKeyDown(UINT keyCode, bool control) {

@@ -97,8 +97,12 @@ TEST_F(Selection, ShiftF10AndTheMenuKeyOpenTheMenuOfTheSelectedResultNotOfThePoi
     Choose('C');
     EXPECT_TRUE(ClipboardHolds("Name=Apricot"));
 
-    // Outside a search the menu is that of the page's selected slot.
+    // Outside a search the menu is that of the page's selected slot, with the
+    // focus on one of the window's controls as well.
     TypeKey(VK_ESCAPE);
+    POINT background = {1, 1};
+    ClientToScreen(parts.background, &background);
+    Click(background);
     PressKeys({VK_CONTROL, VK_END});
     PressKeys({VK_SHIFT, VK_F10});
     OpenMenuBounds();

@@ -16,6 +16,13 @@ ScreenCapture Capture(HWND control) {
     return ScreenCapture(grid::ScreenRect(control));
 }
 
+// The control as its own picture shows it: a menu that has just closed over
+// it may not be painted away yet on a busy machine, so it is painted first.
+ScreenCapture CapturePainted(HWND control) {
+    RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    return Capture(control);
+}
+
 class TitleStrip : public ::testing::Test {
 protected:
     InstallFolder folder;
@@ -53,13 +60,13 @@ TEST_F(TitleStrip, TheArrowsWrapAndActOnlyOnAReleaseOverThePressedHalf) {
     Click(right);
     EXPECT_EQ(session.ShownPosition(), 1);
 
-    ScreenCapture raised = Capture(arrows);
+    ScreenCapture raised = CapturePainted(arrows);
     MoveMouseAndWait(left);
     PressMouse(true);
     MoveMouseAndWait(right);
     PressMouse(false);
     EXPECT_EQ(session.ShownPosition(), 1) << "pressed left, released over right";
-    EXPECT_TRUE(SamePixels(Capture(arrows), raised)) << "both arrows are drawn raised again";
+    EXPECT_TRUE(SamePixels(CapturePainted(arrows), raised)) << "both arrows are drawn raised again";
 }
 
 TEST_F(TitleStrip, ShortcutCharactersJumpToTheLastMatchAfterThePageShown) {
