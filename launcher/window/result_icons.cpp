@@ -88,8 +88,3 @@ void clsResultIcons::Keep(ButtonPlace place, HDC source, int x, int y) {
     if (entry.cell != NoCell)
         image_.BitBlt(image_.hDC, entry.cell * Cell, 0, Cell, Cell, source, x, y, SRCCOPY);
 }
-
-size_t clsResultIcons::MemoryBytes() const {
-    return static_cast<size_t>(image_.WidthBytes) * static_cast<size_t>(image_.height) +
-           entries_.size() * (sizeof(Key) + sizeof(Entry) + 4 * sizeof(void*));
-}

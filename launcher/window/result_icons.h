@@ -14,6 +14,7 @@
 #include <map>
 #include <span>
 #include <utility>
+#include <vector>
 
 class clsResultIcons {
 public:
@@ -32,9 +33,6 @@ public:
     bool Draw(ButtonPlace place, HDC target, int x, int y) const;
     // Keeps the 32 × 32 area at (x, y) of `source` as the icon of `place`.
     void Keep(ButtonPlace place, HDC source, int x, int y);
-
-    // What the kept icons take in memory.
-    size_t MemoryBytes() const;
 
 private:
     using Key = std::pair<int, int>;
