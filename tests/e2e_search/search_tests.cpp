@@ -3,6 +3,7 @@
 // matches on every page, Enter starts the first result, and Esc or an empty
 // line brings the page back as it was. Searching writes no file.
 
+#include "process_probe.h"
 #include "search_fixture.h"
 #include "text_input.h"
 #include "window_shot.h"
@@ -211,6 +212,55 @@ TEST_F(Search, NoMatchShowsAnEmptyGridAndSaysSo) {
     TypeKey(VK_BACK);
     EXPECT_TRUE(WaitForStatus(L"1件"));
     EXPECT_TRUE(Runs().empty());
+}
+
+// The page arrows and the page menu stay usable during a search: each shows
+// its page as it does without one, and the search is over. (The arrows
+// themselves are drawn afresh by a click, so the page is the grid and its
+// name.)
+TEST_F(Search, ThePageArrowsAndThePageMenuLeaveTheSearch) {
+    StartWith(SectionText(0, 0, Marker(L"Alpha", L"alpha")) +
+                  SectionText(1, 2, Marker(L"Bravo", L"bravo")),
+              L"PageNum=2\nExistCeck=0\n");
+    struct Look {
+        ScreenCapture grid, name;
+    };
+    auto look = [&] { return Look{Grid(), ScreenCapture(grid::ScreenRect(parts.title))}; };
+    auto shows = [&](const Look& page) {
+        Look now = look();
+        return SamePixels(now.grid, page.grid) && SamePixels(now.name, page.name);
+    };
+    SettledClient();
+    const Look first = look();
+    TypeKey(VK_RIGHT);
+    ASSERT_TRUE(WaitUntil([&] { return !shows(first); }));
+    SettledClient();
+    const Look second = look();
+    TypeKey(VK_LEFT);
+    ASSERT_TRUE(WaitUntil([&] { return shows(first); }));
+
+    PressCtrlF();
+    TypeKeys("bravo");
+    ASSERT_TRUE(WaitForStatus(L"1件"));
+    const RECT arrows = grid::ScreenRect(parts.arrows);
+    Click(POINT{arrows.left + 24, (arrows.top + arrows.bottom) / 2}); // the right arrow
+    EXPECT_TRUE(WaitUntil([&] { return shows(second); }))
+        << "the page after the one shown before the search";
+
+    PressCtrlF();
+    TypeKeys("al");
+    ASSERT_TRUE(WaitForStatus(L"1件"));
+    const RECT title = grid::ScreenRect(parts.title);
+    Click(POINT{(title.left + title.right) / 2, (title.top + title.bottom) / 2});
+    ASSERT_TRUE(WaitUntil([] { return OpenPopupMenuWindow() != nullptr; }));
+    const std::vector<RECT> items = ProbeOpenMenuItemRects(launcher.MainWindow());
+    ASSERT_GE(items.size(), 2u);
+    Click(POINT{(items[0].left + items[0].right) / 2, (items[0].top + items[0].bottom) / 2});
+    ASSERT_TRUE(WaitUntil([] { return OpenPopupMenuWindow() == nullptr; }));
+    MoveMouseAndWait({0, 0}); // no tooltip of the grid over the page
+    EXPECT_TRUE(WaitUntil([&] { return shows(first); })) << "the page chosen";
+    TypeKey(VK_RIGHT); // the arrow keys step pages again
+    EXPECT_TRUE(WaitUntil([&] { return shows(second); }));
 }
 
 TEST_F(Search, FollowsAnEditByHandAndTheCommandsOnItsResults) {
