@@ -30,10 +30,56 @@ macro(kobachi_release_hygiene)
     add_link_options($<$<CONFIG:Release,MinSizeRel>:-s>)
 endmacro()
 
-# One process per test executable: the executable itself is the test, so Wine
-# starts it once however many cases it holds.
+# One ctest entry per test executable, so that Wine starts its process once
+# however many cases it holds:
+#
+#   kobachi_add_gtest(<target> [SECONDS <s>] [PART <name> <gtest filter> <s>]...)
+#
+# A long case becomes a PART of its own, so that it runs beside the others:
+# the entry <target>.<name> runs the cases the filter matches and the entry
+# <target> all the others. SECONDS is an entry's time as measured on a 15-core
+# machine running the suite in shards; the longest entries start first, and an
+# entry that runs four times as long (at least a minute) has hung. Under Wine
+# every entry holds one desktop shard (tools/wine-shard).
 function(kobachi_add_gtest target)
-    target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
+    target_link_libraries(${target} PRIVATE GTest::gtest)
     kobachi_warnings(${target})
-    add_test(NAME ${target} COMMAND ${target} --gtest_color=no ${ARGN})
+    set(seconds 10)
+    set(part_filters)
+    set(arguments ${ARGN})
+    while(arguments)
+        list(POP_FRONT arguments keyword)
+        if(keyword STREQUAL "SECONDS")
+            list(POP_FRONT arguments seconds)
+        elseif(keyword STREQUAL "PART")
+            list(POP_FRONT arguments name filter part_seconds)
+            kobachi_add_test_entry(${target}.${name} ${target} ${part_seconds} ${filter})
+            list(APPEND part_filters ${filter})
+        else()
+            message(FATAL_ERROR "kobachi_add_gtest(${target}): unknown argument ${keyword}")
+        endif()
+    endwhile()
+    if(part_filters)
+        list(JOIN part_filters ":" excluded)
+        kobachi_add_test_entry(${target} ${target} ${seconds} "-${excluded}")
+    else()
+        kobachi_add_test_entry(${target} ${target} ${seconds})
+    endif()
+endfunction()
+
+function(kobachi_add_test_entry name target seconds) # [gtest filter]
+    set(filter)
+    if(ARGN)
+        set(filter --gtest_filter=${ARGN})
+    endif()
+    add_test(NAME ${name} COMMAND ${target} --gtest_color=no ${filter})
+    math(EXPR timeout "${seconds} * 4")
+    if(timeout LESS 60)
+        set(timeout 60)
+    endif()
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} COST ${seconds})
+    if(CMAKE_CROSSCOMPILING_EMULATOR)
+        set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS desktop:1
+                                                ENVIRONMENT KOBACHI_SHARDS=${CMAKE_BINARY_DIR}/shards)
+    endif()
 endfunction()

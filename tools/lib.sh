@@ -128,10 +128,24 @@ kobachi_stop_wineserver() {
 
 kobachi_jobs() { nproc 2>/dev/null || echo 2; }
 
+# Runs a command until it succeeds; false when it has not within the seconds given.
+kobachi_wait_until() { # seconds, command...
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+kobachi_desktop_shown() { # desktop name
+    xwininfo -root -tree 2>/dev/null | grep -qF "\"$1 - Wine desktop\""
+}
+
 # Starts the prefix's long-lived processes (wineserver, services, the virtual
 # desktop, Default unless another is named) detached from the caller's terminal
 # and pipes, so that test runners that read a test's output are not kept
-# waiting by them.
+# waiting by them. Returns once the desktop's window is on the display.
 kobachi_start_session() {
     local desktop="${1:-Default}"
     # A wineserver left from an earlier run may hold a desktop on a display
@@ -141,5 +155,91 @@ kobachi_start_session() {
     kobachi_start_wineserver
     wine cmd /c exit </dev/null >/dev/null 2>&1
     setsid wine explorer.exe "/desktop=$desktop,1280x1024" </dev/null >/dev/null 2>&1 &
-    sleep 2
+    kobachi_wait_until 60 kobachi_desktop_shown "$desktop" || { log "the desktop $desktop did not appear"; return 1; }
+}
+
+# The Windows tests run in shards. Each shard has its own Xvfb display and its
+# own copy of the prepared prefix, so its own wineserver and virtual desktop:
+# tests that move the pointer, hold the foreground, register hot keys or change
+# the system colours and the registry meet only the tests of their own shard.
+# ctest hands every Windows test one shard as a "desktop" resource, and
+# tools/wine-shard runs the test there (see the README).
+KOBACHI_SHARDS="$KOBACHI_BUILD/win/shards"
+
+# As many shards as there are cores, up to the point where more stop helping
+# (KOBACHI_SHARD_COUNT chooses another number).
+kobachi_shard_count() {
+    local jobs
+    jobs="$(kobachi_jobs)"
+    echo "${KOBACHI_SHARD_COUNT:-$((jobs < KOBACHI_MAX_SHARDS ? jobs : KOBACHI_MAX_SHARDS))}"
+}
+KOBACHI_MAX_SHARDS=8
+
+# A process by its id and start time, so that an id the system has given to
+# another process since is never taken for it.
+kobachi_process_tag() { # pid
+    [ -r "/proc/$1/stat" ] && echo "$1 $(cut -d' ' -f22 "/proc/$1/stat")"
+}
+
+kobachi_stop_shard() { # number
+    local dir="$KOBACHI_SHARDS/$1"
+    if [ -d "$dir/wineprefix" ]; then
+        WINEPREFIX="$dir/wineprefix" wineserver -k 2>/dev/null || true
+    fi
+    if [ -f "$dir/xvfb.pid" ]; then
+        local tag
+        read -r tag <"$dir/xvfb.pid" || true
+        local pid="${tag%% *}"
+        [ -n "$pid" ] && [ "$(kobachi_process_tag "$pid")" = "$tag" ] && kill "$pid" 2>/dev/null
+        rm -f "$dir/xvfb.pid"
+    fi
+    rm -f "$dir/env"
+}
+
+# Brings shard $1's prefix copy to the prepared prefix (only what a test
+# changed is copied again), starts its display (Xvfb picks a free number) and
+# its session, and writes its env file, which tools/wine-shard reads.
+kobachi_start_shard() { # number
+    local dir="$KOBACHI_SHARDS/$1"
+    mkdir -p "$dir"
+    kobachi_stop_shard "$1"
+    rsync -a --delete "$WINEPREFIX/" "$dir/wineprefix/"
+    rm -f "$dir/display"
+    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$dir/display" </dev/null >/dev/null 2>&1 &
+    kobachi_process_tag $! >"$dir/xvfb.pid"
+    kobachi_wait_until 30 test -s "$dir/display" || { log "shard $1: Xvfb did not start"; return 1; }
+    local display
+    display=":$(head -n 1 "$dir/display")"
+    (
+        export DISPLAY="$display" WINEPREFIX="$dir/wineprefix"
+        kobachi_start_session
+    ) || { log "shard $1: the Wine session did not start"; return 1; }
+    # All a Wine process of the shard needs, so that a test started by hand
+    # under ctest runs as it does under tools/test.
+    printf '%s\n' "DISPLAY=$display" "WINEPREFIX=$dir/wineprefix" "WINEARCH=$WINEARCH" "LANG=$LANG" \
+        "WINEDEBUG=$WINEDEBUG" "WINEDLLOVERRIDES=\"$WINEDLLOVERRIDES\"" >"$dir/env"
+}
+
+# Starts shards 1 to $1 side by side and writes the resource spec that offers
+# them to ctest (--resource-spec-file).
+kobachi_start_shards() { # count
+    local n failed=0
+    local pids=()
+    for n in $(seq 1 "$1"); do
+        kobachi_start_shard "$n" &
+        pids+=($!)
+    done
+    for n in "${pids[@]}"; do wait "$n" || failed=1; done
+    local ids=""
+    for n in $(seq 1 "$1"); do ids+="${ids:+, }{\"id\": \"$n\", \"slots\": 1}"; done
+    printf '{"version": {"major": 1, "minor": 0}, "local": [{"desktop": [%s]}]}\n' "$ids" \
+        >"$KOBACHI_SHARDS/resources.json"
+    return "$failed"
+}
+
+kobachi_stop_shards() {
+    local dir
+    for dir in "$KOBACHI_SHARDS"/*/; do
+        [ -d "$dir" ] && kobachi_stop_shard "$(basename "$dir")"
+    done
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace e2e;
 
 namespace {
@@ -14,9 +16,26 @@ class Showing : public LauncherTest {
 protected:
     bool IsForeground() { return GetForegroundWindow() == launcher.MainWindow(); }
     bool WaitShown(bool shown) {
-        return WaitUntil([&] { return launcher.IsShown() == shown; }, 5s);
+        return WaitUntil([&] { return launcher.IsShown() == shown; });
     }
 };
+
+// The visible top-level windows from the top down to the lower of the two.
+std::string WindowOrderDown(HWND launcherWindow, HWND other) {
+    std::string order;
+    int found = 0;
+    for (HWND window = GetTopWindow(nullptr); window && found < 2;
+         window = GetWindow(window, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(window))
+            continue;
+        std::wstring name = window == launcherWindow ? L"launcher"
+                            : window == other        ? L"other"
+                                                     : ClassName(window);
+        found += window == launcherWindow || window == other;
+        order += std::string(name.begin(), name.end()) + (IsTopmost(window) ? "(topmost) " : " ");
+    }
+    return order;
+}
 
 } // namespace
 
@@ -34,9 +53,10 @@ TEST_F(Showing, MainWindowLooksLikeTheLauncher) {
     EXPECT_FALSE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_APPWINDOW);
     // The caption shows the program icon: the bowl's blue is there.
     RECT bounds = launcher.WindowBounds();
-    Pause(300ms);
-    ScreenCapture caption({bounds.left, bounds.top, bounds.left + 30, bounds.top + 30});
-    EXPECT_TRUE(caption.Contains(RGB(38, 72, 168), 24));
+    EXPECT_TRUE(WaitUntil([&] {
+        ScreenCapture caption({bounds.left, bounds.top, bounds.left + 30, bounds.top + 30});
+        return caption.Contains(RGB(38, 72, 168), 24);
+    }));
     EXPECT_TRUE(launcher.TrayIconExists());
 }
 
@@ -57,10 +77,11 @@ TEST_F(Showing, TrayLeftPressTogglesAndBringsForward) {
     EXPECT_TRUE(WaitShown(false));
     launcher.TrayMouse(WM_LBUTTONDOWN);
     EXPECT_TRUE(WaitShown(true));
-    EXPECT_TRUE(WaitUntil([&] { return IsForeground(); }, 3s));
+    EXPECT_TRUE(WaitUntil([&] { return IsForeground(); }));
     // Releases, moves and double clicks on the icon do nothing.
     for (UINT other : {WM_LBUTTONUP, WM_MOUSEMOVE, WM_LBUTTONDBLCLK, WM_RBUTTONUP})
         launcher.TrayMouse(other);
+    ASSERT_TRUE(launcher.Settle());
     EXPECT_TRUE(launcher.IsShown());
 }
 
@@ -81,7 +102,7 @@ TEST_F(Showing, CloseBoxHidesAndTheTrayStillWorks) {
 
 TEST_F(Showing, HideRunStartsHiddenInTheTray) {
     StartWith(L"HideRun=1\nUseHotkey=1\n");
-    Pause(500ms);
+    ASSERT_TRUE(launcher.Settle());
     EXPECT_FALSE(launcher.IsShown());
     EXPECT_TRUE(launcher.TrayIconExists());
     PressKeys({VK_LWIN, 'T'});
@@ -95,13 +116,13 @@ TEST_F(Showing, RightPressWhileHiddenOpensTheMenuAndShowShows) {
     EXPECT_FALSE(launcher.IsShown());
     TypeKey('A'); // 表示する(&A)
     EXPECT_TRUE(WaitShown(true));
-    EXPECT_TRUE(WaitUntil([&] { return IsForeground(); }, 3s));
+    EXPECT_TRUE(WaitUntil([&] { return IsForeground(); }));
 }
 
 TEST_F(Showing, HotKeyDoesNothingWhenNotUsed) {
     StartWith(L"UseHotkey=0\n");
     PressKeys({VK_LWIN, 'T'});
-    Pause(500ms);
+    ASSERT_TRUE(launcher.Settle());
     EXPECT_TRUE(launcher.IsShown());
 }
 
@@ -109,7 +130,7 @@ TEST_F(Showing, HotKeyTogglesWithTheChosenCombination) {
     // Index 5 is Ctrl+Alt, index 10 is the letter K.
     StartWith(L"UseHotkey=1\nHotkeyModifiers=5\nHotkeyKey=10\n");
     PressKeys({VK_LWIN, 'T'});
-    Pause(300ms);
+    ASSERT_TRUE(launcher.Settle());
     EXPECT_TRUE(launcher.IsShown());
     PressKeys({VK_CONTROL, VK_MENU, 'K'});
     EXPECT_TRUE(WaitShown(false));
@@ -133,10 +154,13 @@ TEST_F(Showing, ShowItemPutsAPinnedWindowAboveOtherTopmostWindows) {
         CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"STATIC", L"other", WS_POPUP,
                         bounds.left, bounds.top, 100, 100, nullptr, nullptr, nullptr, nullptr);
     ShowWindow(other, SW_SHOWNOACTIVATE);
-    ASSERT_TRUE(WaitUntil([&] { return IsAbove(other, launcher.MainWindow()); }, 3s));
+    ASSERT_TRUE(WaitUntil([&] { return IsAbove(other, launcher.MainWindow()); }));
     ASSERT_NE(launcher.OpenTrayMenu(), nullptr);
     TypeKey('A');
-    EXPECT_TRUE(WaitUntil([&] { return IsAbove(launcher.MainWindow(), other); }, 3s));
+    EXPECT_TRUE(WaitUntil([&] { return IsAbove(launcher.MainWindow(), other); }))
+        << "menu still open: " << (OpenPopupMenuWindow() != nullptr)
+        << ", the launcher in front: " << (GetForegroundWindow() == launcher.MainWindow())
+        << ", the window order: " << WindowOrderDown(launcher.MainWindow(), other);
     EXPECT_TRUE(launcher.IsTopmost());
     DestroyWindow(other);
 }

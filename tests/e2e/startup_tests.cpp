@@ -57,7 +57,7 @@ TEST_F(StartUp, FirstRunGreetsUntilTheSettingsAreSaved) {
     Launcher launcher(folder);
     launcher.Start();
     launcher.MainWindow();
-    Pause(500ms);
+    ASSERT_TRUE(launcher.Settle());
     EXPECT_FALSE(launcher.HasMessageBox());
     EXPECT_TRUE(launcher.QuitThroughTrayMenu());
 }
@@ -82,7 +82,7 @@ TEST_P(StoredVersion, GreetsByTheVersionLastSaved) {
         AnswerMessageBox(*box, IDOK);
     } else {
         launcher.MainWindow();
-        Pause(500ms);
+        ASSERT_TRUE(launcher.Settle());
         EXPECT_FALSE(launcher.HasMessageBox());
     }
     EXPECT_TRUE(launcher.QuitThroughTrayMenu());

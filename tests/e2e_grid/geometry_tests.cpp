@@ -26,13 +26,15 @@ protected:
     void DragRightBorderTo(int outerWidth) {
         RECT r = launcher.WindowBounds();
         POINT grip = {r.right - 2, (r.top + r.bottom) / 2};
-        MoveMouseTo(grip);
+        HWND window = launcher.MainWindow();
+        ASSERT_TRUE(MoveMouseAndWait(grip));
         PressMouse(true);
+        ASSERT_TRUE(WaitUntil([&] { return InMoveSizeLoop(window); }));
         for (int step = 1; step <= 8; ++step)
-            MoveMouseTo({grip.x + (r.left + outerWidth - r.right) * step / 8, grip.y});
+            MoveMouseAndWait({grip.x + (r.left + outerWidth - r.right) * step / 8, grip.y});
         PressMouse(false);
-        WaitUntil([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0; });
-        Pause(std::chrono::milliseconds(400));
+        ASSERT_TRUE(WaitUntil([&] { return !InMoveSizeLoop(window); }));
+        ASSERT_TRUE(Responds(window)) << "the end of the drag is handled";
     }
 };
 

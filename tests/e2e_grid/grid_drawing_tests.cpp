@@ -22,7 +22,11 @@ protected:
         LauncherTest::StartWith(settingsLines, shellData.empty() ? L"\n" : shellData);
         parts = FindParts(launcher.MainWindow());
         ASSERT_NE(parts.grid, nullptr);
-        Pause(std::chrono::milliseconds(300));
+        ASSERT_TRUE(WaitUntilDrawn());
+    }
+    // The grid is on the screen: its first cell's raised frame is there.
+    bool WaitUntilDrawn() {
+        return WaitUntil([&] { return CaptureCell(parts.grid, 0, 0).At(0, 0) == Highlight; });
     }
     // Pixels of the icon area of a cell that differ from the button face.
     int IconPixels(int column, int row) {
@@ -71,7 +75,11 @@ TEST_F(GridDrawing, FirstDrawBuildsTheCacheStrip) {
     StartWith(L"ExistCeck=1\n",
               ButtonSection(0, 0, L"メモ帳", NotepadPath(), NotepadPath() + L",0") +
                   ButtonSection(0, 6, L"", NotepadPath(), NotepadPath() + L",0"));
-    ASSERT_TRUE(folder.Exists(L"Cache\\00.bmp"));
+    // The icons come from their files once the targets are known to be there.
+    ASSERT_TRUE(WaitUntil([&] {
+        return BitmapFileSize(folder.ReadBytes(L"Cache\\00.bmp")).cx > 0 &&
+               IconPixels(0, 0) > 100 && IconPixels(1, 1) > 100;
+    }));
     SIZE size = BitmapFileSize(folder.ReadBytes(L"Cache\\00.bmp"));
     EXPECT_EQ(size.cx, 5 * 3 * 32);
     EXPECT_EQ(size.cy, 32);
@@ -87,6 +95,9 @@ TEST_F(GridDrawing, MissingTargetShowsItsPictureAndLeavesTheCell) {
     StartWith(L"ExistCeck=1\n",
               ButtonSection(0, 0, L"gone", gone, NotepadPath() + L",0") +
                   ButtonSection(0, 1, L"メモ帳", NotepadPath(), NotepadPath() + L",0"));
+    ASSERT_TRUE(WaitUntil([&] {
+        return CaptureCell(parts.grid, 0, 0).Count(MissingRed, 40) > 200 && IconPixels(1, 0) > 100;
+    })) << "both targets tested";
     ScreenCapture cell = CaptureCell(parts.grid, 0, 0);
     EXPECT_GT(cell.Count(MissingRed, 40), 200) << "the red disc";
     EXPECT_TRUE(cell.Contains(RGB(255, 255, 255), 10)) << "its white cross";
@@ -100,16 +111,18 @@ TEST_F(GridDrawing, MissingTargetShowsItsPictureAndLeavesTheCell) {
 TEST_F(GridDrawing, StripFromTheCacheIsUsedAndNotRewritten) {
     StartWith(L"ExistCeck=1\n",
               ButtonSection(0, 0, L"メモ帳", NotepadPath(), NotepadPath() + L",0"));
+    ASSERT_TRUE(
+        WaitUntil([&] { return folder.Exists(L"Cache\\00.bmp") && IconPixels(0, 0) > 100; }));
     ASSERT_TRUE(launcher.QuitThroughTrayMenu());
     std::string strip = folder.ReadBytes(L"Cache\\00.bmp");
     ASSERT_FALSE(strip.empty());
     Launcher again(folder);
     again.StartAndDismissGreeting();
     parts = FindParts(again.MainWindow());
-    Pause(std::chrono::milliseconds(300));
-    EXPECT_GT(IconPixels(0, 0), 100);
-    EXPECT_EQ(folder.ReadBytes(L"Cache\\00.bmp"), strip);
+    EXPECT_TRUE(WaitUntil([&] { return IconPixels(0, 0) > 100; }));
+    // Not rewritten in the whole run, its end included.
     EXPECT_TRUE(again.QuitThroughTrayMenu());
+    EXPECT_EQ(folder.ReadBytes(L"Cache\\00.bmp"), strip);
 }
 
 TEST_F(GridDrawing, BrokenStripsAndStoresStillDraw) {
@@ -133,8 +146,8 @@ TEST_F(GridDrawing, BrokenStripsAndStoresStillDraw) {
         Launcher run(local);
         run.StartAndDismissGreeting();
         parts = FindParts(run.MainWindow());
-        Pause(std::chrono::milliseconds(300));
-        EXPECT_GT(IconPixels(0, 0), 100) << c.name << ": the real icon instead of garbage";
+        EXPECT_TRUE(WaitUntil([&] { return IconPixels(0, 0) > 100; }))
+            << c.name << ": the real icon instead of garbage";
         EXPECT_TRUE(run.QuitThroughTrayMenu()) << c.name;
         EXPECT_EQ(local.ReadBytes(L"ShellData.ini"), store) << c.name << ": nothing lost";
     }

@@ -17,7 +17,7 @@ struct OpenMenu {
     RECT bounds = {};
     std::vector<RECT> items;
 
-    e2e::ScreenCapture Capture() const { return StableCapture(bounds); }
+    e2e::ScreenCapture Capture() const { return e2e::StableCapture(bounds); }
     // The item's place in a capture of the menu.
     Row RowOf(size_t position, int bannerWidth = 0) const {
         return {Offset(items[position], -bounds.left, -bounds.top), bannerWidth};

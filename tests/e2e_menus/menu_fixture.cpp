@@ -349,18 +349,6 @@ Picture LoadPicture(int n) {
     return ::testing::AssertionSuccess();
 }
 
-e2e::ScreenCapture StableCapture(RECT area) {
-    e2e::ScreenCapture last(area);
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        e2e::Pause(std::chrono::milliseconds(50));
-        e2e::ScreenCapture now(area);
-        if (SamePixels(now, last))
-            return now;
-        last = std::move(now);
-    }
-    return last;
-}
-
 RECT Offset(RECT rect, int dx, int dy) {
     OffsetRect(&rect, dx, dy);
     return rect;

@@ -79,8 +79,6 @@ struct Row {
 ::testing::AssertionResult BannerLooks(const e2e::ScreenCapture& shot, int left, int top,
                                        int bottom);
 
-// A capture of the area once two captures in a row agree.
-e2e::ScreenCapture StableCapture(RECT area);
 RECT Offset(RECT rect, int dx, int dy);
 
 } // namespace menus

@@ -62,7 +62,7 @@ TEST_F(MenuPixels, ButtonMenuShowsTheSelectedRowInTheHighlight) {
         if (c.state == RowState::Selected) {
             RECT area = menu.bounds;
             InflateRect(&area, 24, 24);
-            e2e::SaveScreenshot(StableCapture(area), L"button-menu");
+            e2e::SaveScreenshot(e2e::StableCapture(area), L"button-menu");
         }
     }
 }
@@ -93,5 +93,5 @@ TEST_F(MenuPixels, TrayMenuCarriesTheBannerOnEveryRow) {
     EXPECT_TRUE(BannerLooks(shot, first.left, first.top, last.bottom));
     RECT area = menu.bounds;
     InflateRect(&area, 24, 24);
-    e2e::SaveScreenshot(StableCapture(area), L"tray-menu");
+    e2e::SaveScreenshot(e2e::StableCapture(area), L"tray-menu");
 }

@@ -53,7 +53,7 @@ std::vector<Shot> WatchHolderLife(int attachments) {
         auto menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
         RECT first = {};
         GetMenuItemRect(nullptr, menu, 0, &first);
-        shots.push_back({StableCapture(bounds), {Offset(first, -bounds.left, -bounds.top)}});
+        shots.push_back({e2e::StableCapture(bounds), {Offset(first, -bounds.left, -bounds.top)}});
         PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
         WaitUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); });
     }

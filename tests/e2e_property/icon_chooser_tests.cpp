@@ -88,7 +88,6 @@ void Wheel(int notches) {
     input.mi.dwFlags = MOUSEEVENTF_WHEEL;
     input.mi.mouseData = static_cast<DWORD>(-notches * WHEEL_DELTA);
     SendInput(1, &input, sizeof input);
-    Pause(std::chrono::milliseconds(50));
 }
 
 // A cache strip whose cells are red squares in a dark frame: a picture that no
@@ -225,8 +224,7 @@ TEST_F(IconChooser, ADoubleClickReturnsThatIcon) {
     POINT cell = ChooserCell(chooser, 1, 0);
     MovePointerTo(cell);
 
-    Click(cell);
-    Click(cell);
+    DoubleClick(cell);
 
     ASSERT_TRUE(WaitUntilGone(chooser.window));
     EXPECT_TRUE(WaitUntil([&] { return IconBoxCentre(dialog) == IconFill(library, 1); }));
@@ -326,7 +324,6 @@ TEST_F(IconChooser, ASystemFileWithHundredsOfIconsCanBeScrolledToItsLastIcon) {
     OpenFor(shell, shell + L",0");
     Click(ChooserCell(chooser, 2, 1));
     ASSERT_TRUE(WaitUntil([&] { return TextOf(chooser.text) == ChoiceText(shell, 12); }));
-    Pause(std::chrono::milliseconds(200)); // only for a settled screenshot
     SaveWindowShot(chooser.window, L"icon-chooser");
 
     int last = (count + 9) / 10 - 4;

@@ -17,7 +17,7 @@ namespace {
 class TaskbarTray : public LauncherTest {
 protected:
     bool WaitShown(bool shown) {
-        return WaitUntil([&] { return launcher.IsShown() == shown; }, 5s);
+        return WaitUntil([&] { return launcher.IsShown() == shown; });
     }
     // The launcher's icon: the only one in the notification area of this desktop.
     POINT IconCentre() {
@@ -27,25 +27,12 @@ protected:
             return {-1, -1};
         return {(icons[0].left + icons[0].right) / 2, (icons[0].top + icons[0].bottom) / 2};
     }
-    // Each click comes after the double-click time, so that the taskbar sees
-    // a press and not a double click (which the launcher ignores).
-    static void ClickAt(POINT point, bool rightButton = false) {
-        Pause(Duration(GetDoubleClickTime() + 100));
-        MoveMouseTo(point);
-        WaitUntil([&] {
-            POINT now = {};
-            GetCursorPos(&now);
-            return now.x == point.x && now.y == point.y;
-        });
-        PressMouse(true, rightButton);
-        PressMouse(false, rightButton);
-    }
 };
 
 // The desktop as a 24-bit bitmap file, for the documentation.
 void SaveDesktopPicture(const std::wstring& path) {
     RECT desktop = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    SaveBitmapFile(ScreenCapture(desktop), path);
+    SaveBitmapFile(StableCapture(desktop), path);
 }
 
 } // namespace
@@ -60,18 +47,20 @@ TEST_F(TaskbarTray, MouseClicksOnTheNotificationAreaIconToggleTheWindowAndOpenTh
     EXPECT_EQ(NotificationAreaTips(), std::vector<std::wstring>{L"コバチ (Ctrl+F でボタンを検索)"})
         << "its tip names the program and the search";
 
-    ClickAt(icon);
+    // Each click comes after the double-click time (Click waits it out), so
+    // that the taskbar sees a press and not a double click (which the
+    // launcher ignores).
+    Click(icon);
     EXPECT_TRUE(WaitShown(false));
-    ClickAt(icon);
+    Click(icon);
     EXPECT_TRUE(WaitShown(true));
-    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == launcher.MainWindow(); }, 3s));
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == launcher.MainWindow(); }));
 
-    ClickAt(icon, true);
+    Click(icon, true);
     ASSERT_TRUE(WaitUntil([] { return OpenPopupMenuWindow() != nullptr; }));
     EXPECT_EQ(Captions(ProbeOpenMenu(launcher.MainWindow())),
               (std::vector<std::wstring>{L"表示する(&A)", L"-", L"設定(&S)", L"アップデート(&U)",
                                          L"バージョン(&V)", L"-", L"終了(&X)"}));
-    Pause(300ms);
     SaveDesktopPicture(TestProgramFolder() + L"\\desktop-tray.bmp");
     TypeKey('X'); // 終了(&X)
     ASSERT_TRUE(launcher.WaitForExit());

@@ -74,7 +74,9 @@ TEST_F(TitleFont, PageNameAndSettingsAreDrawnBold) {
     grid::MainParts parts = grid::FindParts(launcher.MainWindow());
     ASSERT_NE(parts.title, nullptr);
     ASSERT_NE(parts.settings, nullptr);
-    Pause(300ms);
+    ASSERT_TRUE(WaitUntil([&] {
+        return InkOnScreen(parts.title) > 0 && InkOnScreen(parts.settings) > 0;
+    })) << "the strip is drawn";
     struct Case {
         HWND control;
         std::wstring text;

@@ -21,11 +21,7 @@ protected:
     }
     // Once the tray menu has come up, everything sent before is handled:
     // a hot key pressed before has done what it does.
-    void Settle() {
-        ASSERT_TRUE(launcher.OpenTrayMenu());
-        TypeKey(VK_ESCAPE);
-        WaitUntil([] { return OpenPopupMenuWindow() == nullptr; });
-    }
+    void Settle() { ASSERT_TRUE(launcher.Settle()); }
     // The same while the dialog is open (the tray then only brings it
     // forward): a click on a check box, undone again.
     static void Settle(const ProgramWindow& dialog) {

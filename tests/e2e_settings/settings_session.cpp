@@ -84,19 +84,12 @@ void ProgramWindow::Click(int id) const {
 
 void ProgramWindow::Choose(int id, int position) const {
     HWND list = Control(id);
-    // A click soon after the one that opened a list before would count as a
-    // double click; one that comes while the window is still being activated
-    // may not open the list either: wait, and click again.
-    static auto lastOpened = std::chrono::steady_clock::time_point();
-    e2e::Duration doubleClick(GetDoubleClickTime() + 50);
-    auto since = std::chrono::steady_clock::now() - lastOpened;
-    if (since < doubleClick)
-        e2e::Pause(std::chrono::duration_cast<e2e::Duration>(doubleClick - since));
+    // A click that comes while the window is still being activated may not
+    // open the list: click again (Click waits out the double-click time).
     for (int attempt = 0; attempt < 3 && !IsDroppedDown(list); ++attempt) {
         e2e::Click(e2e::CentreOf(list));
         e2e::WaitUntil([&] { return IsDroppedDown(list); }, std::chrono::seconds(2));
     }
-    lastOpened = std::chrono::steady_clock::now();
     e2e::TypeKey(VK_HOME);
     for (int i = 0; i < position; ++i)
         e2e::TypeKey(VK_DOWN);
@@ -124,8 +117,6 @@ void ProgramWindow::TypeInto(int id, const std::wstring& text) const {
 void ProgramWindow::SaveScreenshot(const std::wstring& name) const {
     if (e2e::ScreenshotFolder().empty())
         return;
-    // What was just chosen may still be painting.
-    e2e::Pause(std::chrono::milliseconds(300));
     EXPECT_TRUE(e2e::SaveWindowShot(window_, name));
 }
 

@@ -192,8 +192,8 @@ TEST_F(VersionBox, TheWebLinkTurnsMagentaOnceFollowedUntilTheBoxIsOpenedAgain) {
         ScreenCapture now = Capture(box, lbURL);
         return now.Contains(Magenta) && !now.Contains(Blue);
     }));
-    MoveMouseTo(POINT{0, 0});
-    Pause(300ms);
+    ASSERT_TRUE(MoveMouseAndWait(POINT{0, 0}));
+    ASSERT_TRUE(Responds(box.Handle()));
     EXPECT_TRUE(Capture(box, lbURL).Contains(Magenta)) << "stays followed";
     EXPECT_TRUE(Capture(box, lbUpdate).Contains(Blue)) << "the other links are not";
 

@@ -18,8 +18,12 @@ protected:
     // answers; quitting saves the page shown and leaves the store as it was.
     void ExpectUsableAndUnchanged(const std::string& storeBytes) {
         EXPECT_TRUE(Responds());
+        RECT title = grid::ScreenRect(parts.title);
+        const e2e::ScreenCapture firstPage(title);
         SetForegroundWindow(launcher.MainWindow());
         TypeKey(VK_RIGHT);
+        EXPECT_TRUE(WaitUntil([&] { return !SamePixels(e2e::ScreenCapture(title), firstPage); }))
+            << "the title strip names the next page";
         EXPECT_TRUE(Responds());
         ASSERT_TRUE(launcher.QuitThroughTrayMenu());
         EXPECT_EQ(folder.IniValue(L"Kobachi.ini", L"Settings", L"LastPage"), L"1");

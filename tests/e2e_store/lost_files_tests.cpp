@@ -80,7 +80,7 @@ TEST_F(LostFiles, AStartThatChangesNothingWritesNothing) {
     const std::string store = folder.ReadBytes(L"ShellData.ini");
     EXPECT_TRUE(WaitUntil([&] { return folder.Exists(L"Cache\\00.bmp"); }))
         << "the icon cache is rebuilt";
-    Pause(500ms);
+    ASSERT_TRUE(launcher.Settle()) << "what the start set going is done";
     launcher.Kill();
     EXPECT_EQ(folder.ReadBytes(L"Kobachi.ini"), settings);
     EXPECT_EQ(folder.ReadBytes(L"ShellData.ini"), store);

@@ -187,9 +187,7 @@ void StoreTest::ChooseFromPageSettingMenu(WORD accessKey) {
 }
 
 bool StoreTest::Responds() {
-    DWORD_PTR result = 0;
-    return SendMessageTimeoutW(launcher.MainWindow(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000,
-                               &result) != 0;
+    return e2e::Responds(launcher.MainWindow());
 }
 
 } // namespace store

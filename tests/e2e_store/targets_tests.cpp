@@ -62,14 +62,18 @@ TEST_F(Targets, ATargetRemovedAfterThePageWasDrawnIsReportedNotRun) {
     const std::wstring copy = folder.PathOf(L"soon gone.exe");
     CopyFileW(target().c_str(), copy.c_str(), FALSE);
     StartWithButtons(Button(0, L"soon gone", copy));
-    Pause(500ms); // the page is drawn and its target found
+    // The page is drawn and its target found: its icon, taken from the file
+    // once the target is known to be there, goes into the new cache strip.
+    ASSERT_TRUE(WaitUntil([&] { return folder.Exists(L"Cache\\00.bmp"); }));
     EXPECT_FALSE(CellShowsTheMissingPicture(0, 0));
     ASSERT_TRUE(DeleteFileW(copy.c_str()));
     auto box = ClickAndWaitForBox(0);
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->title, NotFoundTitle);
     AnswerMessageBox(*box, IDOK);
-    Pause(300ms);
+    ASSERT_TRUE(WaitUntil([&] { return !launcher.HasMessageBox(); }));
+    ASSERT_TRUE(Responds()) << "the click is done with";
+    ASSERT_TRUE(WaitUntilNoneRuns(copy));
     EXPECT_FALSE(TargetRan());
     EXPECT_TRUE(launcher.IsShown());
     EXPECT_TRUE(WaitUntil([&] { return CellShowsTheMissingPicture(0, 0); }))

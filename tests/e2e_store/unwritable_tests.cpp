@@ -98,7 +98,11 @@ TEST_F(Unwritable, APasteIntoAStoreThatCannotBeWrittenIsRefusedAndLosesNothing) 
         EXPECT_TRUE(WaitUntil([&] { return folder.ReadBytes(L"ShellData.ini") != saved; }));
         EXPECT_FALSE(launcher.HasMessageBox());
         EXPECT_TRUE(SlotIsOccupied(2, 0));
+        const std::string pasted = folder.ReadBytes(L"ShellData.ini");
         ChooseFromButtonMenu(2, 0, 'D');
+        // The deletion's save is in place before the next obstacle is put on
+        // the file (a save replaces the file, and a read-only mark with it).
+        EXPECT_TRUE(WaitUntil([&] { return folder.ReadBytes(L"ShellData.ini") != pasted; }));
     }
 }
 

@@ -16,13 +16,6 @@ ScreenCapture Capture(HWND control) {
     return ScreenCapture(grid::ScreenRect(control));
 }
 
-// The control as its own picture shows it: a menu that has just closed over
-// it may not be painted away yet on a busy machine, so it is painted first.
-ScreenCapture CapturePainted(HWND control) {
-    RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    return Capture(control);
-}
-
 class TitleStrip : public ::testing::Test {
 protected:
     InstallFolder folder;
@@ -60,13 +53,15 @@ TEST_F(TitleStrip, TheArrowsWrapAndActOnlyOnAReleaseOverThePressedHalf) {
     Click(right);
     EXPECT_EQ(session.ShownPosition(), 1);
 
-    ScreenCapture raised = CapturePainted(arrows);
+    // Drawn as they are now once the page menu that told the page has gone.
+    ScreenCapture raised = StableCapture(grid::ScreenRect(arrows));
     MoveMouseAndWait(left);
     PressMouse(true);
     MoveMouseAndWait(right);
     PressMouse(false);
+    EXPECT_TRUE(WaitUntil([&] { return SamePixels(Capture(arrows), raised); }))
+        << "both arrows are drawn raised again";
     EXPECT_EQ(session.ShownPosition(), 1) << "pressed left, released over right";
-    EXPECT_TRUE(SamePixels(CapturePainted(arrows), raised)) << "both arrows are drawn raised again";
 }
 
 TEST_F(TitleStrip, ShortcutCharactersJumpToTheLastMatchAfterThePageShown) {
@@ -133,7 +128,7 @@ TEST_F(TitleStrip, ThePinTogglesTheTopmostStateOnAReleaseOverItself) {
     auto settledPin = [&] {
         MoveMouseAndWait(session.Background());
         session.ShownPosition();
-        return Capture(pin);
+        return StableCapture(grid::ScreenRect(pin));
     };
     ScreenCapture unpinned = settledPin();
     ASSERT_FALSE(IsTopmost(main));

@@ -144,7 +144,9 @@ TEST_F(CheckUpdate, NoLeavesTheLauncherRunningAndTheSettingsAlone) {
     std::string settingsBefore = folder.ReadBytes(L"Kobachi.ini");
     MessageBoxInfo box = CheckFromTrayMenu();
     AnswerMessageBox(box, IDNO);
-    Pause(500ms);
+    ASSERT_TRUE(WaitUntil([&] { return !launcher.HasMessageBox(); }));
+    ASSERT_TRUE(Responds(launcher.MainWindow())) << "the answer is done with";
+    ASSERT_TRUE(WaitUntilNoneRuns(folder.PathOf(L"update\\update.exe")));
     EXPECT_TRUE(launcher.IsRunning());
     EXPECT_EQ(folder.ReadBytes(L"Kobachi.ini"), settingsBefore);
     EXPECT_TRUE(StartsOf(folder, L"update\\update.exe").empty());

@@ -264,10 +264,10 @@ TEST_F(Updater, AnyOtherCommandLineEndsAtOnceWithoutAWindow) {
                 sawWindow = sawWindow || updater.HasVisibleWindow();
                 return !updater.IsRunning();
             },
-            5s));
+            30s));
         EXPECT_FALSE(sawWindow);
     }
-    Pause(500ms);
+    ASSERT_TRUE(WaitUntilNoneRuns(folder.PathOf(L"Kobachi.exe")));
     EXPECT_TRUE(StartsOf(folder, L"Kobachi.exe").empty());
 }
 
@@ -301,7 +301,7 @@ TEST_F(Updater, ScriptLinesReachingOutsideTheInstallFolderAreSkipped) {
     EXPECT_EQ(GetFileAttributesW((parent + L"\\sentinel.txt").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(folder.ReadText(L"good.txt"), L"good") << "the lines around still run";
     ASSERT_TRUE(WaitForStarts(folder, L"Kobachi.exe")) << "PROGRAM stayed as update.udi says";
-    Pause(500ms);
+    ASSERT_TRUE(WaitUntilNoneRuns(outside.PathOf(L"evil.exe")));
     EXPECT_TRUE(StartsOf(outside, L"evil.exe").empty());
     EXPECT_TRUE(folder.Exists(L"Kobachi.ini"));
     EXPECT_TRUE(folder.Exists(L"update\\update.exe"));

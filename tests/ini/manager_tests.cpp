@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,6 +47,25 @@ protected:
     }
     static bool Exists(const std::wstring& file) {
         return GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+    static ULONGLONG WrittenAt(const std::wstring& file) {
+        WIN32_FILE_ATTRIBUTE_DATA data = {};
+        GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data);
+        return (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+               data.ftLastWriteTime.dwLowDateTime;
+    }
+    // Writes `bytes` again until the file's time is no longer the one before:
+    // a write within the same tick of the file system's clock keeps it.
+    static bool WriteAtALaterTime(const std::wstring& file, const std::string& bytes) {
+        ULONGLONG before = WrittenAt(file);
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            Write(file, bytes);
+            if (WrittenAt(file) != before)
+                return true;
+            Sleep(1);
+        } while (std::chrono::steady_clock::now() < end);
+        return false;
     }
 
     std::wstring path;
@@ -109,8 +129,7 @@ TEST_F(SavedFile, NothingIsWrittenWhenNothingChanges) {
 TEST_F(SavedFile, ChangesMadeByOthersBetweenCallsAreSeen) {
     Write(path, "[S]\r\nK=1\r\n");
     EXPECT_EQ(ini.GetSetting(L"S", L"K"), L"1");
-    Sleep(20);
-    Write(path, "[S]\r\nK=2\r\n"); // the same size, by hand
+    ASSERT_TRUE(WriteAtALaterTime(path, "[S]\r\nK=2\r\n")); // the same size, by hand
     EXPECT_EQ(ini.GetSetting(L"S", L"K"), L"2");
     WritePrivateProfileStringW(L"S", L"K", L"three", path.c_str()); // another program
     EXPECT_EQ(ini.GetSetting(L"S", L"K"), L"three");

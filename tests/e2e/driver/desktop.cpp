@@ -1,6 +1,9 @@
 #include "desktop.h"
 
+#include <tlhelp32.h>
+
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 namespace e2e {
@@ -26,6 +29,51 @@ bool WaitUntil(const std::function<bool()>& condition, Duration timeout) {
             return false;
         Pause(25ms);
     }
+}
+
+bool Responds(HWND window, Duration timeout) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG,
+                               static_cast<UINT>(timeout.count()), &result) != 0;
+}
+
+bool InMoveSizeLoop(HWND window) {
+    GUITHREADINFO info = {sizeof info};
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
+           (info.flags & GUI_INMOVESIZE) != 0;
+}
+
+namespace {
+std::wstring ProcessImage(DWORD processId) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process)
+        return {};
+    wchar_t path[MAX_PATH * 2] = {};
+    DWORD length = static_cast<DWORD>(std::size(path));
+    if (!QueryFullProcessImageNameW(process, 0, path, &length))
+        length = 0;
+    CloseHandle(process);
+    return std::wstring(path, length);
+}
+
+bool Runs(const std::wstring& programPath) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return true; // cannot tell: keep waiting
+    std::wstring name = programPath.substr(programPath.find_last_of(L'\\') + 1);
+    PROCESSENTRY32W entry = {sizeof entry};
+    bool found = false;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found;
+         more = Process32NextW(snapshot, &entry))
+        found = _wcsicmp(entry.szExeFile, name.c_str()) == 0 &&
+                _wcsicmp(ProcessImage(entry.th32ProcessID).c_str(), programPath.c_str()) == 0;
+    CloseHandle(snapshot);
+    return found;
+}
+} // namespace
+
+bool WaitUntilNoneRuns(const std::wstring& programPath, Duration timeout) {
+    return WaitUntil([&] { return !Runs(programPath); }, timeout);
 }
 
 std::wstring WindowText(HWND window) {
@@ -137,7 +185,12 @@ void AnswerMessageBox(const MessageBoxInfo& box, int buttonId) {
 HWND OpenPopupMenuWindow() {
     HWND menu = nullptr;
     while ((menu = FindWindowExW(nullptr, menu, L"#32768", nullptr)) != nullptr) {
-        if (IsWindowVisible(menu))
+        // The window shows a moment before its thread's menu loop takes
+        // keys; a key sent in between can go astray.
+        GUITHREADINFO info = {sizeof info};
+        if (IsWindowVisible(menu) &&
+            GetGUIThreadInfo(GetWindowThreadProcessId(menu, nullptr), &info) &&
+            (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE)) != 0)
             return menu;
     }
     return nullptr;
@@ -190,11 +243,55 @@ INPUT MouseInput(POINT screenPoint, DWORD flags) {
 
 void Send(std::vector<INPUT> inputs) {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// Wine moves the X server's pointer after each move and turns the X server's
+// reports of it back into moves, some of them late: a burst of moves, or a
+// press or release right behind one, can be taken for a place the pointer
+// was before (a release on another cell then counts as one on the pressed
+// cell, a press on a border lands on the grid beside it). Nothing tells when
+// that is over; 50 ms after each move has been enough, none is not.
+void LetThePointerArrive() {
     Pause(50ms);
+}
+
+// The last press sent, so that a press of the same button at the same place
+// within the double-click time can wait until it counts as a press of its own
+// rather than the second half of a double click.
+struct Press {
+    std::chrono::steady_clock::time_point at;
+    POINT point = {};
+    bool rightButton = false;
+};
+std::optional<Press> lastPress;
+
+void PressOnItsOwn(POINT point, bool rightButton) {
+    if (lastPress && lastPress->rightButton == rightButton &&
+        std::abs(point.x - lastPress->point.x) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
+        std::abs(point.y - lastPress->point.y) <= GetSystemMetrics(SM_CYDOUBLECLK)) {
+        // A little more than the double-click time: the messages' clock is
+        // not ours.
+        auto single = lastPress->at + Duration(GetDoubleClickTime() + 50);
+        auto now = std::chrono::steady_clock::now();
+        if (now < single)
+            Pause(std::chrono::duration_cast<Duration>(single - now) + 1ms);
+    }
+    lastPress = Press{std::chrono::steady_clock::now(), point, rightButton};
+}
+
+DWORD ButtonFlag(bool rightButton, bool down) {
+    return rightButton ? (down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP)
+                       : (down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
 }
 } // namespace
 
 void PressKeys(const std::vector<WORD>& keys) {
+    // After the focus moved, Wine sets its keyboard state again from the X
+    // server's (where no key is down) when it gets round to it; a modifier
+    // pressed before that is then let go and a hot key missed. Nothing tells
+    // when that is over; 50 ms before a combination has been enough.
+    if (keys.size() > 1)
+        Pause(50ms);
     std::vector<INPUT> inputs;
     for (WORD key : keys)
         inputs.push_back(KeyInput(key, false));
@@ -207,8 +304,18 @@ void TypeKey(WORD key) {
     PressKeys({key});
 }
 
+// Where the driver last sent the pointer. A press or release goes there with
+// the button (the input carries the place): a late report from the X server
+// can have moved Wine's pointer back to where it was before, so the place
+// the pointer shows now is not always the place the user pointed at.
+namespace {
+std::optional<POINT> pointedAt;
+} // namespace
+
 void MoveMouseTo(POINT screenPoint) {
+    pointedAt = screenPoint;
     Send({MouseInput(screenPoint, 0)});
+    LetThePointerArrive();
 }
 
 bool MoveMouseAndWait(POINT screenPoint) {
@@ -222,18 +329,28 @@ bool MoveMouseAndWait(POINT screenPoint) {
 
 void PressMouse(bool down, bool rightButton) {
     POINT pointer = {};
-    GetCursorPos(&pointer);
-    DWORD flag = rightButton ? (down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP)
-                             : (down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
-    Send({MouseInput(pointer, flag)});
+    if (pointedAt)
+        pointer = *pointedAt;
+    else
+        GetCursorPos(&pointer);
+    if (down)
+        PressOnItsOwn(pointer, rightButton);
+    Send({MouseInput(pointer, ButtonFlag(rightButton, down))});
 }
 
 void Click(POINT screenPoint, bool rightButton) {
-    DWORD down = rightButton ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
-    DWORD up = rightButton ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
-    Send({MouseInput(screenPoint, 0)});
-    Send({MouseInput(screenPoint, down)});
-    Send({MouseInput(screenPoint, up)});
+    MoveMouseAndWait(screenPoint);
+    PressOnItsOwn(screenPoint, rightButton);
+    Send({MouseInput(screenPoint, ButtonFlag(rightButton, true)),
+          MouseInput(screenPoint, ButtonFlag(rightButton, false))});
+}
+
+void DoubleClick(POINT screenPoint) {
+    MoveMouseAndWait(screenPoint);
+    PressOnItsOwn(screenPoint, false);
+    INPUT down = MouseInput(screenPoint, MOUSEEVENTF_LEFTDOWN);
+    INPUT up = MouseInput(screenPoint, MOUSEEVENTF_LEFTUP);
+    Send({down, up, down, up});
 }
 
 } // namespace e2e

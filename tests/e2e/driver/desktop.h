@@ -21,6 +21,18 @@ constexpr Duration DefaultTimeout = 10s;
 bool WaitUntil(const std::function<bool()>& condition, Duration timeout = DefaultTimeout);
 void Pause(Duration duration);
 
+// Sends the window's thread a message that does nothing and waits for the
+// answer: what the thread was doing before (a command, the end of a modal
+// loop) is then done, or it has stopped in a modal loop of its own.
+bool Responds(HWND window, Duration timeout = DefaultTimeout);
+// Whether the thread of the window is in a move or size loop (a border or
+// the caption held with the mouse).
+bool InMoveSizeLoop(HWND window);
+
+// Waits until no process runs the program at this full path: one that a
+// program under test started has then done what it does.
+bool WaitUntilNoneRuns(const std::wstring& programPath, Duration timeout = DefaultTimeout);
+
 std::wstring WindowText(HWND window);
 std::wstring ClassName(HWND window);
 bool IsTopmost(HWND window);
@@ -54,7 +66,7 @@ struct MenuItemInfo {
     bool checked = false;
 };
 
-// The pop-up menu window that is open now (class #32768), if any.
+// The pop-up menu window that is open now (class #32768) and takes keys, if any.
 HWND OpenPopupMenuWindow();
 std::vector<MenuItemInfo> ReadPopupMenu(HWND menuWindow);
 
@@ -69,6 +81,10 @@ void MoveMouseTo(POINT screenPoint);
 bool MoveMouseAndWait(POINT screenPoint);
 // Presses or releases a mouse button where the pointer is.
 void PressMouse(bool down, bool rightButton = false);
+// A press and release at the point. A press of the same button at the same
+// place as the one before waits out the double-click time first, so that
+// every press is one of its own, as the user's would be.
 void Click(POINT screenPoint, bool rightButton = false);
+void DoubleClick(POINT screenPoint);
 
 } // namespace e2e

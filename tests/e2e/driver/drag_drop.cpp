@@ -5,7 +5,9 @@
 #include <ole2.h>
 #include <shlobj.h>
 
+#include <atomic>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 namespace e2e {
@@ -74,7 +76,9 @@ private:
     ULONG references_ = 1;
 };
 
-// Drops when the left button is up; Escape cancels.
+// Drops when the left button is up; Escape cancels. Counts the turns of the
+// drag loop, which asks it at every turn before it tells the target where
+// the pointer is.
 class ButtonDropSource : public IDropSource {
 public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
@@ -89,11 +93,21 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
     HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD keys) override {
+        ++turns_;
         if (escape)
             return DRAGDROP_S_CANCEL;
         return keys & MK_LBUTTON ? S_OK : DRAGDROP_S_DROP;
     }
     HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+
+    // Waits until the loop has begun `count` turns more than it had.
+    bool WaitForTurns(int count) const {
+        int until = turns_ + count;
+        return WaitUntil([&] { return turns_ >= until; });
+    }
+
+private:
+    std::atomic<int> turns_{0};
 };
 
 // The window the drag starts from; it notes when its thread saw the press.
@@ -148,15 +162,17 @@ bool PumpUntilPressed() {
     });
 }
 
-// Moves in steps so that the target sees DragEnter and DragOver first.
-void MoveAndRelease(POINT from, POINT to) {
-    Pause(std::chrono::milliseconds(300));
+// Moves in steps, each seen by a turn of the drag loop, so that the target
+// sees DragEnter and DragOver first; at the target two turns more, the second
+// begun after the pointer was there, before the release.
+void MoveAndRelease(const ButtonDropSource& source, POINT from, POINT to) {
+    source.WaitForTurns(1);
     for (int step = 1; step <= 10; ++step) {
-        MoveMouseTo({from.x + (to.x - from.x) * step / 10, from.y + (to.y - from.y) * step / 10});
-        Pause(std::chrono::milliseconds(50));
+        MoveMouseAndWait(
+            {from.x + (to.x - from.x) * step / 10, from.y + (to.y - from.y) * step / 10});
+        source.WaitForTurns(1);
     }
-    MoveMouseTo(to);
-    Pause(std::chrono::milliseconds(300));
+    source.WaitForTurns(2);
     PressMouse(false);
 }
 
@@ -178,7 +194,7 @@ DragResult Drag(POINT screenTarget, CLIPFORMAT format, std::string bytes) {
     {
         OneFormatData data(format, std::move(bytes));
         ButtonDropSource dropSource;
-        std::thread mover(MoveAndRelease, source.Centre(), screenTarget);
+        std::thread mover(MoveAndRelease, std::cref(dropSource), source.Centre(), screenTarget);
         outcome.result =
             DoDragDrop(&data, &dropSource, DROPEFFECT_COPY | DROPEFFECT_LINK, &outcome.effect);
         mover.join();

@@ -15,12 +15,16 @@ void Launcher::Start(bool waitUntilIdle) {
 
 void Launcher::StartAndDismissGreeting() {
     Start();
-    // Either a greeting comes first or the main window appears without one.
-    WaitUntil(
-        [&] { return HasMessageBox() || !TopLevelWindows(ProcessId(), L"KobachiMain").empty(); });
-    if (auto box = WaitForMessageBox(1s)) {
-        AnswerMessageBox(*box, IDOK);
-        WaitUntil([&] { return !HasMessageBox(); });
+    // Either a greeting comes first or the main window appears without one:
+    // the greeting is shown before the window is made, which waits for it to
+    // be answered, so once the window is there none will come.
+    auto hasMainWindow = [&] { return !TopLevelWindows(ProcessId(), L"KobachiMain").empty(); };
+    WaitUntil([&] { return HasMessageBox() || hasMainWindow(); });
+    if (!hasMainWindow()) {
+        if (auto box = WaitForMessageBox(1s)) {
+            AnswerMessageBox(*box, IDOK);
+            WaitUntil([&] { return !HasMessageBox(); });
+        }
     }
     MainWindow();
 }
@@ -74,7 +78,6 @@ void Launcher::TrayMouse(UINT mouseMessage) {
     // The shell's callback: the icon id in wParam, the mouse message in lParam,
     // sent as the message the program registered (WM_MOUSEMOVE).
     PostMessageW(MainWindow(), WM_MOUSEMOVE, 1, static_cast<LPARAM>(mouseMessage));
-    Pause(200ms);
 }
 
 bool Launcher::TrayIconExists() {
@@ -106,6 +109,13 @@ bool Launcher::QuitThroughTrayMenu() {
         TypeKey(VK_ESCAPE);
     }
     return false;
+}
+
+bool Launcher::Settle() {
+    if (!OpenTrayMenu())
+        return false;
+    TypeKey(VK_ESCAPE);
+    return WaitUntil([] { return OpenPopupMenuWindow() == nullptr; });
 }
 
 void Launcher::EndSession() {

@@ -46,7 +46,8 @@ public:
     std::optional<MessageBoxInfo> WaitForMessageBox(Duration timeout = DefaultTimeout) const;
     bool HasMessageBox() const;
 
-    // What the shell sends when the user works the tray icon.
+    // What the shell sends when the user works the tray icon (a posted
+    // message; returns at once).
     void TrayMouse(UINT mouseMessage);
     // Asks the shell whether our icon is in the notification area.
     bool TrayIconExists();
@@ -55,6 +56,11 @@ public:
     HWND OpenTrayMenu(Duration timeout = DefaultTimeout);
     // The quit command of the tray menu; waits for the program to end.
     bool QuitThroughTrayMenu();
+    // Returns once the program has handled the messages and hot keys it was
+    // sent before: the shell's message that opens the tray menu is queued
+    // behind them, so when the menu is up they are done with. Closes the menu
+    // again; false when it did not come up.
+    bool Settle();
     // What Windows sends at log-off or shut-down.
     void EndSession();
 

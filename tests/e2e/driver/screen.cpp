@@ -1,5 +1,7 @@
 #include "screen.h"
 
+#include "desktop.h"
+
 #include <cstdlib>
 
 namespace e2e {
@@ -58,6 +60,18 @@ bool SamePixels(const ScreenCapture& a, const ScreenCapture& b) {
             if (a.At(x, y) != b.At(x, y))
                 return false;
     return true;
+}
+
+ScreenCapture StableCapture(RECT area) {
+    ScreenCapture last(area);
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        Pause(50ms);
+        ScreenCapture now(area);
+        if (SamePixels(now, last))
+            return now;
+        last = std::move(now);
+    }
+    return last;
 }
 
 } // namespace e2e

@@ -29,4 +29,8 @@ private:
 // Whether two captures are of one size and agree in every pixel.
 bool SamePixels(const ScreenCapture& a, const ScreenCapture& b);
 
+// A capture of the area once two captures in a row, 50 ms apart, agree: what
+// was being drawn there is done (or two seconds have passed).
+ScreenCapture StableCapture(RECT area);
+
 } // namespace e2e

@@ -20,7 +20,6 @@ void TypeText(const std::wstring& text) {
         }
     }
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    Pause(50ms);
 }
 
 } // namespace e2e

@@ -20,7 +20,7 @@ bool SaveWindowShot(HWND window, const std::wstring& name) {
         return false;
     RECT area = {};
     GetWindowRect(window, &area);
-    return SaveScreenshot(ScreenCapture(area), name);
+    return SaveScreenshot(StableCapture(area), name);
 }
 
 } // namespace e2e
