@@ -84,8 +84,8 @@ Section "Kobachi" SectionProgram
     SectionIn RO
     Call WaitForLauncherToQuit
     SetShellVarContext current
-    ; Kobachi.ini, ShellData.ini and the contents of Cache belong to the user:
-    ; an upgrade leaves them as they are.
+    ; Kobachi.ini, ShellData.ini, their Backup and the contents of Cache
+    ; belong to the user: an upgrade leaves them as they are.
     SetOutPath "$INSTDIR"
     File "${STAGE}\Kobachi.exe"
     File "${STAGE}\Readme.txt"
@@ -139,9 +139,16 @@ Section "Uninstall"
     RMDir /r "$INSTDIR\update"
     Delete "$INSTDIR\uninstall.exe"
 
-    MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 "設定 (Kobachi.ini)、ボタン (ShellData.ini) とアイコンキャッシュ (Cache) も削除しますか？$\r$\n「いいえ」を選ぶと、これらは $INSTDIR に残ります。" /SD IDNO IDNO keep_user_files
+    MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 "設定 (Kobachi.ini)、ボタン (ShellData.ini)、それらのバックアップ (Backup) とアイコンキャッシュ (Cache) も削除しますか？$\r$\n「いいえ」を選ぶと、これらは $INSTDIR に残ります。" /SD IDNO IDNO keep_user_files
+        ; The files, the copies their saves keep, and a restore left unfinished.
         Delete "$INSTDIR\Kobachi.ini"
         Delete "$INSTDIR\ShellData.ini"
+        Delete "$INSTDIR\Kobachi.ini.bak"
+        Delete "$INSTDIR\ShellData.ini.bak"
+        Delete "$INSTDIR\Kobachi.ini.new"
+        Delete "$INSTDIR\ShellData.ini.new"
+        Delete "$INSTDIR\Kobachi.restore"
+        RMDir /r "$INSTDIR\Backup"
         RMDir /r "$INSTDIR\Cache"
     keep_user_files:
     RMDir "$INSTDIR"

@@ -286,7 +286,14 @@ bool clsIniFileManager::End() const {
     }
     if (!state.dirty)
         return true;
+    if (beforeSave_)
+        beforeSave_();
     return state.Save(strIniFileName, TemporaryFileName(), BackupFileName());
+}
+
+void clsIniFileManager::ReadAgain() const {
+    if (state_->depth == 0)
+        state_->loaded = false;
 }
 
 template <typename Edit>

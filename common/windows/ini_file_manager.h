@@ -14,6 +14,7 @@
 // without write sharing, a file that could not be read) changes nothing on
 // disk and drops the unsaved change: the next call reads the file again.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,14 @@ public:
     // One watcher at a time; null stops it. A copy of the manager has none.
     void SetWatcher(Watcher* watcher) { watcher_ = watcher; }
 
+    // Runs before every save that writes the file (a batch that changed
+    // nothing writes nothing and does not run it). Whatever it does, the save
+    // goes ahead. A copy of the manager does not take it along.
+    void BeforeSave(std::function<void()> hook) { beforeSave_ = std::move(hook); }
+    // The next call reads the file again, whatever its identity says: for a
+    // file that something other than this manager put in place.
+    void ReadAgain() const;
+
 private:
     struct State;
     void Begin() const;
@@ -100,4 +109,5 @@ private:
     std::wstring strIniFileName;
     std::unique_ptr<State> state_;
     Watcher* watcher_ = nullptr;
+    std::function<void()> beforeSave_;
 };

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 bool IsDrivePath(const std::wstring& path) {
-    return path.size() < 4;
+    if (path.size() >= 4)
+        return false;
+    return path.empty() || (path.front() != L'.' && path.front() != L'\\' && path.front() != L'/' &&
+                            path.front() != L'%');
 }
 
 std::wstring CompleteDriveRoot(const std::wstring& path) {

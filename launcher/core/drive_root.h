@@ -3,7 +3,9 @@
 
 #include <string>
 
-// True for a path that is taken as a drive: shorter than four characters.
+// True for a path that is taken as a drive: shorter than four characters,
+// unless it is one of the forms read relative to the launcher (".", "..",
+// ".\", "\", "\x") or starts with an environment name ("%A%").
 bool IsDrivePath(const std::wstring& path);
 
 // The drive root of such a path: C and C: become C:\, C:\ stays. Longer paths

@@ -40,19 +40,47 @@ void RestoreLostFile(const clsIniFileManager& ini) {
     MessageBoxW(nullptr, text.c_str(), L"Kobachi", MB_OK | MB_ICONINFORMATION);
 }
 
+void TellInterruptedRestore(InterruptedRestore interrupted) {
+    const wchar_t* text = nullptr;
+    UINT icon = MB_ICONINFORMATION;
+    switch (interrupted) {
+    case InterruptedRestore::Completed:
+        text = L"前回の復元が途中で終わっていたため、続きを行って復元を完了しました。";
+        break;
+    case InterruptedRestore::RolledBack:
+        text = L"前回の復元が途中で終わっていたため、設定とボタンは復元の前のままです。";
+        break;
+    case InterruptedRestore::Pending:
+        text = L"前回の復元を完了できませんでした。Kobachi.ini か ShellData.ini を"
+               L"ほかのプログラムが開いています。\r\n次の起動時にもう一度完了を試みます。";
+        icon = MB_ICONWARNING;
+        break;
+    case InterruptedRestore::None:
+        return;
+    }
+    MessageBoxW(nullptr, text, L"Kobachi", MB_OK | icon);
+}
+
 } // namespace
 
-clsLauncher::clsLauncher(const std::wstring& folder)
-    : SettingsIni(folder + L"\\Kobachi.ini"), ShellDataIni(folder + L"\\ShellData.ini") {}
+clsLauncher::clsLauncher(const std::wstring& folder, clsSnapshots::Clock clock)
+    : SettingsIni(folder + L"\\Kobachi.ini"), ShellDataIni(folder + L"\\ShellData.ini"),
+      Snapshots(folder, std::move(clock)), Targets(folder) {
+    SettingsIni.BeforeSave([this] { Snapshots.BeforeSave(); });
+    ShellDataIni.BeforeSave([this] { Snapshots.BeforeSave(); });
+}
 
 void clsLauncher::RestoreLostFiles() {
+    TellInterruptedRestore(Snapshots.CompleteInterruptedRestore());
     RestoreLostFile(SettingsIni);
     RestoreLostFile(ShellDataIni);
 }
 
-void clsLauncher::LoadSettings() {
+void clsLauncher::LoadSettings(bool greet) {
     clsIniFileManager::Batch reading(SettingsIni);
-    Greet(SettingsIni.GetSetting(ProductSection, L"Version", L"0"));
+    std::wstring version = SettingsIni.GetSetting(ProductSection, L"Version", L"0");
+    if (greet)
+        Greet(version);
     SettingsIni.GetSetting(ProductSection, L"CopyRight"); // read and not used
     Settings = ReadSettings([this](const wchar_t* key, const std::wstring& fallback) {
         return SettingsIni.GetSetting(SettingsSection, key, fallback);

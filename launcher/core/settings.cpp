@@ -36,6 +36,7 @@ const SettingsKey Keys[] = {
     {L"HotkeyKey", WholeNumberKey{&R::HotkeyKey, DefaultHotkeyKey}},
     {L"UsePageShortcut", WholeNumberKey{&R::UsePageShortcut, 0}},
     {L"StartUpName", TextKey{&R::StartUpName, L"Kobachi"}},
+    {L"UsePortablePath", WholeNumberKey{&R::UsePortablePath, 0}},
 };
 
 } // namespace

@@ -39,6 +39,9 @@ struct SettingsRecord {
     int AdjustY;
     int PositionMemorized;
     int ExistCeck;
+    // Dropped and picked targets on the launcher's drive are stored without
+    // the drive letter (target_path_rules.h).
+    int UsePortablePath;
 
     bool operator==(const SettingsRecord&) const = default;
 

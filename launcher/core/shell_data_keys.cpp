@@ -62,6 +62,11 @@ std::wstring ShellDataSection(int pageId, int slot) {
     return TwoDigit(pageId) + L"_" + TwoDigit(slot);
 }
 
+bool IsShellDataSection(std::wstring_view name) {
+    auto digit = [&](size_t at) { return name[at] >= L'0' && name[at] <= L'9'; };
+    return name.size() == 5 && digit(0) && digit(1) && name[2] == L'_' && digit(3) && digit(4);
+}
+
 std::wstring StoredIniText(const std::wstring& value) {
     bool altered = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));
     if (altered || IsEnclosedInQuotes(value))

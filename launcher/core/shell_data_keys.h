@@ -6,6 +6,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 struct ShellData {
     std::wstring FileName;   // the target: a file, a folder, a drive root or a command
@@ -26,6 +27,8 @@ inline const ShellData EmptyShellData{};
 
 // Section name of a slot: two-digit page id, "_", two-digit slot number.
 std::wstring ShellDataSection(int pageId, int slot);
+// Whether a section name is such a name ("03_11").
+bool IsShellDataSection(std::wstring_view name);
 
 // One key of a button's section: a text field, the Existence switch or the
 // WindowSize show command.

@@ -39,11 +39,12 @@ ControlPlace Moved(ControlPlace place, int extraX, int extraWidth) {
 
 } // namespace
 
-void frmIconSelect::Load(HWND owner, const clsPath& path) {
+void frmIconSelect::Load(HWND owner, const clsPath& path, const clsTargetPaths& targets) {
     if (Handle())
         return;
     owner_ = owner;
     path_ = &path;
+    targets_ = &targets;
     SIZE outer =
         OuterSize(WindowStyle, WindowExStyle, ScaleFrom96(ClientWidth), ScaleFrom96(ClientHeight));
     // Owned: no taskbar button. Placed where the system places new windows.
@@ -118,7 +119,8 @@ void frmIconSelect::Unload() {
 }
 
 int frmIconSelect::CountIcons(const std::wstring& path) const {
-    return pbAllowAssociation ? GetIcon.GetIconNumEx(path) : GetIcon.GetIconNum(path);
+    std::wstring file = targets_->Resolve(path);
+    return pbAllowAssociation ? GetIcon.GetIconNumEx(file) : GetIcon.GetIconNum(file);
 }
 
 // The images are as high as all rows of the file; a row's icons are drawn
@@ -142,6 +144,7 @@ void frmIconSelect::DrawIcons() {
 
 bool frmIconSelect::DrawShownRows() {
     bool drew = false;
+    std::wstring file = targets_->Resolve(IconFile);
     int lastRow =
         std::min<int>(TopRow + Layout::VisibleRows, static_cast<int>(drawnRows_.size()) - 1);
     for (int row = TopRow; row <= lastRow; ++row) {
@@ -155,9 +158,9 @@ bool frmIconSelect::DrawShownRows() {
             int x = cell.X + Layout::IconInset;
             int y = cell.Y + Layout::IconInset;
             if (pbAllowAssociation)
-                GetIcon.GetIconEx(IconImage.hDC, IconFile, index, x, y, false);
+                GetIcon.GetIconEx(IconImage.hDC, file, index, x, y, false);
             else
-                GetIcon.GetIcon(IconImage.hDC, IconFile, index, x, y, false);
+                GetIcon.GetIcon(IconImage.hDC, file, index, x, y, false);
         }
     }
     return drew;

@@ -14,6 +14,7 @@
 #include "path.h"
 #include "picture_box.h"
 #include "scoped_handle.h"
+#include "target_paths.h"
 
 #include <windows.h>
 
@@ -24,8 +25,9 @@
 class frmIconSelect : public ModalWindow, private PictureBoxEvents {
 public:
     // Creates the window, hidden, owned by `owner`.
-    // `path` shortens the file name shown; it must outlive the window.
-    void Load(HWND owner, const clsPath& path);
+    // `path` shortens the file name shown, `targets` resolves the icon file as
+    // a button stores it (".\icons\x.ico"); both must outlive the window.
+    void Load(HWND owner, const clsPath& path, const clsTargetPaths& targets);
     void Unload();
 
     // The icon text to start with: loads and draws that file's icons.
@@ -81,6 +83,7 @@ private:
 
     HWND owner_ = nullptr;
     const clsPath* path_ = nullptr;
+    const clsTargetPaths* targets_ = nullptr;
     clsGraphicUtility GU;
     clsGetIcon GetIcon;
     clsCommonDialog CommonDialog;

@@ -8,6 +8,7 @@
 #include "resource_ids.h"
 #include "save_failure.h"
 #include "shell_data.h"
+#include "target_path_rules.h"
 #include "work_area.h"
 
 #include <algorithm>
@@ -164,7 +165,7 @@ void frmProperty::LoadEditMode() {
         // No strip, too narrow a strip, or a cell never written: the box
         // shows the button's own icon, which the strip keeps on OK.
         GU.FillRect(cmbIcon.Surface(), 0, 0, IconBoxSize, IconBoxSize, ButtonFace());
-        GetIcon.GetIconFromCommand(cmbIcon.Surface(), record.Icon, 6, 6, false);
+        DrawStoredIcon(record.Icon);
         IconCache::StoreCell(WorkingCopy, target_.Slot, cmbIcon.Surface(), 6, 6, target_.Slots);
     }
     DrawIconBox(false);
@@ -184,10 +185,15 @@ void frmProperty::DrawIconBox(bool pressed) {
     cmbIcon.Refresh();
 }
 
+void frmProperty::DrawStoredIcon(const std::wstring& iconText) {
+    GetIcon.GetIconFromCommand(cmbIcon.Surface(), target_.Targets->ResolveIconText(iconText), 6, 6,
+                               false);
+}
+
 void frmProperty::ApplyIcon(const std::wstring& iconText) {
     HDC box = cmbIcon.Surface();
     GU.FillRect(box, 0, 0, IconBoxSize, IconBoxSize, ButtonFace());
-    GetIcon.GetIconFromCommand(box, iconText, 6, 6, false);
+    DrawStoredIcon(iconText);
     IconCache::StoreCell(WorkingCopy, target_.Slot, box, 6, 6, target_.Slots);
     GU.DrawButton(box, 0, 0, IconBoxSize, IconBoxSize, ThickFrame, false, false);
     cmbIcon.Refresh();
@@ -196,14 +202,19 @@ void frmProperty::ApplyIcon(const std::wstring& iconText) {
 
 void frmProperty::ChangeIcon() {
     frmIconSelect chooser;
-    chooser.Load(Handle(), *target_.Path);
+    chooser.Load(Handle(), *target_.Path, *target_.Targets);
     chooser.DefaultIcon(IconText);
     chooser.pbAllowAssociation = true;
     chooser.Show();
     std::wstring chosen = chooser.pbIcon;
     chooser.Unload();
-    if (!chosen.empty())
-        ApplyIcon(chosen);
+    if (chosen.empty())
+        return;
+    // A file picked on the launcher's drive is stored as a picked target is.
+    std::optional<IconSource> source = SplitIconText(chosen);
+    if (target_.PortablePaths && source)
+        chosen = MakeIconText(target_.Targets->PortableForm(source->Path), source->Index);
+    ApplyIcon(chosen);
 }
 
 // The refresh and reset items read the button store, not the boxes: they go
@@ -280,7 +291,7 @@ void frmProperty::OkClick() {
 
 bool frmProperty::RegisterTypedTarget() {
     std::wstring path = CompleteDriveRoot(Text(FileNameField));
-    if (!target_.Path->IsExists(path)) {
+    if (!target_.Targets->IsExists(path)) {
         MessageBoxW(Handle(), L"ファイルが見つかりません", L"エラー", MB_OK);
         return false;
     }
@@ -300,20 +311,29 @@ bool frmProperty::WriteKeys(const std::vector<KeyWrite>& writes) {
     return saving.Save();
 }
 
+// The folder that holds an existing target, in the form the target was
+// typed in: ".\tools\app.exe" gives ".\tools". Empty when it is not there.
+std::wstring frmProperty::ContainingFolder(const std::wstring& target) const {
+    std::wstring resolved = target_.Targets->Resolve(target);
+    std::wstring folder = target_.Path->GetPathName(resolved);
+    std::wstring typed = resolved != target ? StoredFolderPart(target) : std::wstring();
+    return folder.empty() || typed.empty() ? folder : typed;
+}
+
 void frmProperty::ReportSaveFailure() {
     ::ReportSaveFailure(Handle(), *target_.Store, L"ボタンの設定");
 }
 
 void frmProperty::CheckWorkingFolderThenClose() {
     std::wstring folder = Text(FolderPathField);
-    if (!folder.empty() && !target_.Path->IsExists(folder)) {
+    if (!folder.empty() && !target_.Targets->IsExists(folder)) {
         int answer =
             MessageBoxW(Handle(), FolderWarning, L"警告", MB_ABORTRETRYIGNORE | MB_ICONEXCLAMATION);
         if (answer == IDABORT)
             return; // the user corrects the folder; what was written stays
         if (answer == IDRETRY) {
             std::wstring target = Text(FileNameField);
-            std::wstring chosen = FolderForRetry(target, target_.Path->GetPathName(target));
+            std::wstring chosen = FolderForRetry(target, ContainingFolder(target));
             if (!WriteKeys({{FieldKeys[FolderPathField], chosen}})) {
                 ReportSaveFailure();
                 return;

@@ -14,6 +14,7 @@
 #include "pop_up_menu.h"
 #include "property_rules.h"
 #include "scoped_handle.h"
+#include "target_paths.h"
 #include "window_base.h"
 
 #include <windows.h>
@@ -28,6 +29,8 @@ struct PropertyTarget {
     HWND Owner = nullptr;                     // disabled by the caller while the dialog is open
     const clsIniFileManager* Store = nullptr; // the button store
     const clsPath* Path = nullptr;            // the launcher's path helpers
+    const clsTargetPaths* Targets = nullptr;  // how the stored paths are resolved
+    bool PortablePaths = false;               // icon files picked are stored without the drive
     frmPopUpMenu* Menus = nullptr;            // holds the icon menu
     int PageId = 0;
     int Slot = 0;
@@ -73,12 +76,15 @@ private:
     // frame, or an icon text's icon drawn and taken into that cell.
     void DrawIconBox(bool pressed);
     void ApplyIcon(const std::wstring& iconText);
+    // The icon of an icon text as it is stored, drawn at (6, 6) of the box.
+    void DrawStoredIcon(const std::wstring& iconText);
     void ShowIconMenu();
 
     void OkClick();
     bool RegisterTypedTarget();
     bool WriteKeys(const std::vector<PropertyRules::KeyWrite>& writes);
     void CheckWorkingFolderThenClose();
+    std::wstring ContainingFolder(const std::wstring& target) const;
     void ReportSaveFailure();
     // Every way of closing ends here.
     void Unload();

@@ -3,6 +3,7 @@
 #include "dpi_scale.h"
 #include "icon_cache.h"
 #include "resource_ids.h"
+#include "restore.h"
 #include "setting_ids.h"
 
 using namespace SettingIds;
@@ -22,15 +23,16 @@ SettingsDialogResult frmSetting::Show(HWND mainWindow, SettingsDialogInput input
     in_ = std::move(input);
     settings_ = in_.Settings;
     accepted_ = false;
+    restored_ = false;
     SIZE outer = OuterSize(Style, ExStyle, ScaleFrom96(ClientWidth), ScaleFrom96(ClientHeight));
     // Owned by the main window: no taskbar button of its own.
     CreateBound(ClassName, ExStyle, Style, L"設定", 0, 0, outer.cx, outer.cy, mainWindow, nullptr);
     if (!Handle())
-        return {false, settings_};
+        return {false, settings_, false};
     CreateControls();
     Opening();
     RunModal(mainWindow, in_.Modals);
-    return {accepted_, settings_};
+    return {accepted_, settings_, restored_};
 }
 
 void frmSetting::CloseFromOutside() {
@@ -48,6 +50,7 @@ void frmSetting::Opening() {
 
     LoadForm(FormFromSettings(settings_));
     SetText(Text2, settings_.StartUpName);
+    Enable(Command8, in_.ListSnapshots && in_.RestoreSnapshot);
 
     for (int page : PageIds)
         ShowWindow(Item(page), SW_HIDE);
@@ -170,6 +173,20 @@ void frmSetting::Command6Click() {
     IconCache::RebuildCommand(Handle());
 }
 
+// A restore replaces the settings this dialog shows, so it closes at once,
+// saving nothing; the launcher goes on with the settings restored and
+// registers their hot key itself.
+void frmSetting::Command8Click() {
+    if (!in_.ListSnapshots || !in_.RestoreSnapshot)
+        return;
+    frmRestore list;
+    std::optional<std::wstring> chosen = list.Show(Handle(), in_.ListSnapshots(), in_.Modals);
+    if (!chosen || !in_.RestoreSnapshot(*chosen, Handle()))
+        return;
+    restored_ = true;
+    EndModal(IDCANCEL);
+}
+
 void frmSetting::OnCommand(int id, int code) {
     if (!IsModalOpen() && !opening_)
         return; // already closing: a second OK or Cancel does nothing
@@ -207,6 +224,9 @@ void frmSetting::OnCommand(int id, int code) {
         break;
     case Command6:
         Command6Click();
+        break;
+    case Command8:
+        Command8Click();
         break;
     default:
         break;

@@ -15,6 +15,7 @@
 #include "setting_panel.h"
 #include "setting_rules.h"
 #include "settings.h"
+#include "snapshot_rules.h"
 
 #include <windows.h>
 
@@ -22,6 +23,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 // What the dialog works on, and what it asks of the window that opens it.
 struct SettingsDialogInput {
@@ -40,11 +42,20 @@ struct SettingsDialogInput {
     std::function<void(const SettingsRecord&)> Save;
     // Opens the version box over the window given.
     std::function<void(HWND owner)> ShowVersion;
+    // The snapshots of the INI files for the restore list ("復元..."), and
+    // the restore of the one chosen, which tells the user over `owner` when
+    // it cannot be made. True when the launcher goes on with the files
+    // restored: the dialog then closes and saves nothing.
+    std::function<std::vector<SnapshotListing>()> ListSnapshots;
+    std::function<bool(const std::wstring& name, HWND owner)> RestoreSnapshot;
 };
 
 struct SettingsDialogResult {
     bool Accepted = false;   // OK
     SettingsRecord Settings; // what the launcher goes on with, after OK or Cancel
+    // A snapshot was restored: the settings are those of the files now, and
+    // the hot key is not registered again by the dialog.
+    bool Restored = false;
 };
 
 class frmSetting : public ModalWindow {
@@ -92,6 +103,7 @@ private:
     void Command2Click(bool quiet);
     void Command5Click();
     void Command6Click();
+    void Command8Click();
     // Registers the hot key for the main window; tells the user when the
     // system refuses it, unless `quiet`.
     bool RegisterHotKey(int modifierPosition, int keyPosition, bool quiet);
@@ -110,6 +122,7 @@ private:
     SettingsDialogInput in_;
     SettingsRecord settings_; // the copy being edited
     bool accepted_ = false;
+    bool restored_ = false;
     bool opening_ = false;
 
     // Pasteboard1(0) to Pasteboard1(2), then picMouse and picHotKey.

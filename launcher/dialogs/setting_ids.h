@@ -65,6 +65,8 @@ enum : int {
     Frame4 = 1400,
     Command7,
     Label2,
+    Command8,        // "復元...": the snapshots of the two INI files
+    chkPortablePath, // targets on the launcher's drive stored without the letter
 };
 
 } // namespace SettingIds

@@ -108,6 +108,9 @@ const ControlLayout Controls[] = {
 
     // Page 2, "その他", inside Frame4.
     {Command7, Pasteboard1_2, Kind::Button, F4 + 12, F4 + 36, 129, 25, L"ページリスト編集"},
+    {Command8, Pasteboard1_2, Kind::Button, F4 + 156, F4 + 36, 129, 25, L"復元..."},
+    {chkPortablePath, Pasteboard1_2, Kind::Check, F4 + 8, F4 + 76, 281, 30,
+     L"ランチャーと同じドライブにある登録先を、ドライブ名なしで記録する"},
     {Label2, Pasteboard1_2, Kind::Label, F4 + 8, F4 + 184, 281, 53,
      L"※ここの設定は実験段階です。設定によっては上手く動作しないこともあるので注意してください。"
      L"また、上のようなコンセプトのため予告なく変更される可能性があります。",
@@ -179,6 +182,9 @@ void frmSetting::CreateControls() {
         // onto a line that is not shown.
         if (entry.kind == Kind::Label && entry.height < 24)
             kind.style = (kind.style & ~(SS_TYPEMASK | SS_EDITCONTROL)) | SS_LEFTNOWORDWRAP;
+        // A check box of two lines' height wraps its caption.
+        if (entry.kind == Kind::Check && entry.height >= 24)
+            kind.style |= BS_MULTILINE | BS_TOP;
         int height = entry.kind == Kind::List ? OpenListHeight : entry.height;
         HFONT font = entry.face == Face::Plus   ? plusFont_.Get()
                      : entry.face == Face::Note ? noteFont_.Get()
@@ -209,6 +215,7 @@ void frmSetting::CreateControls() {
     AddTooltip(Command5, L"バージョンを表示します");
     AddTooltip(Command3, L"ショートカットを作成します。");
     AddTooltip(Command6, L"アイコンキャッシュを削除します");
+    AddTooltip(Command8, L"設定とボタンを以前の状態に戻します");
 }
 
 void frmSetting::AddTooltip(int id, const wchar_t* text) {

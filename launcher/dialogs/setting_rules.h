@@ -25,6 +25,7 @@ struct SettingsForm {
     int ExistCeck = 0;               // chkExistCeck
     int UseHotkey = 0;               // chkHotKey
     int MouseShow = 0;               // chkMouse
+    int UsePortablePath = 0;         // chkPortablePath
     std::array<int, 4> Corners = {}; // Check1(0) to Check1(3): UR, UL, DR, DL
     std::wstring WaitText;           // Text1
     std::wstring AdjustXText;        // txtAdjustX
@@ -51,6 +52,7 @@ inline constexpr SwitchBinding SwitchBindings[] = {
      &SettingsRecord::PositionMemorized},
     {SettingIds::chkExistCeck, &SettingsForm::ExistCeck, &SettingsRecord::ExistCeck},
     {SettingIds::chkAdjust, &SettingsForm::AdjustWindow, &SettingsRecord::AdjustWindow},
+    {SettingIds::chkPortablePath, &SettingsForm::UsePortablePath, &SettingsRecord::UsePortablePath},
 };
 // The desktop corners: Check1(0) to Check1(3), Corners[0] to Corners[3].
 struct CornerBinding {

@@ -7,9 +7,11 @@
 // frm_main_pages.cpp and frm_main_page_commands.cpp (the title strip and the
 // page commands), frm_main_keys.cpp, frm_main_dialogs.cpp (the settings dialog
 // and the version box), frm_main_button_commands.cpp (registering, the button
-// clipboard), frm_main_check_update.cpp (the update check), frm_main_search.cpp
-// (finding buttons by typing) and frm_main_selection.cpp (the keyboard
-// selection of the grid).
+// clipboard), frm_main_drive_repair.cpp (buttons that follow a new drive
+// letter), frm_main_snapshots.cpp (a snapshot restored),
+// frm_main_check_update.cpp (the update check), frm_main_search.cpp (finding
+// buttons by typing) and frm_main_selection.cpp (the keyboard selection of
+// the grid).
 //
 // The window works on the launcher's state (clsLauncher), which it is given
 // and does not own: the settings, the INI files, the path helpers.
@@ -172,9 +174,22 @@ private:
     void GridMouseUp(UINT button, int x, int y);
     void GridMouseMove(int x, int y);
     void BackgroundMouseMove();
+    // A button clicked, with its target resolved as it was tested.
+    struct PendingLaunch {
+        ShellData Record;
+        std::wstring Target;
+    };
     // Starts the button's target once it is known to exist; as administrator
     // (the runas verb) instead of with its own verb when asked.
     void RunButton(const ShellData& record, bool asAdministrator = false);
+    void Launch(const PendingLaunch& launch);
+    void ReportMissingTarget(const ShellData& record);
+    // The path the system is given for a button's target, resolved now.
+    std::wstring TargetOf(const ShellData& record) const;
+    // A missing target that the launcher's own drive holds under the same
+    // path: offers to point every button of the old drive letter there
+    // (frm_main_drive_repair.cpp). False when there is nothing to offer.
+    bool OfferDriveRepair(const PendingLaunch& launch);
     // The button menu for SelectedSlot at a screen point.
     void ShowButtonMenu(POINT at);
     HWND CreateTooltip(const clsPictureBox& control, const wchar_t* text);
@@ -294,8 +309,16 @@ private:
     // The settings dialog or version box that is open now, the one on top.
     HWND OpenModalWindow() const;
     // What the settings dialog works on: a copy of the settings, the hot key's
-    // registration, the save (frm_main_dialogs.cpp).
+    // registration, the save, the snapshots (frm_main_dialogs.cpp).
     SettingsDialogInput SettingsDialogInputs();
+    // Restores a snapshot of the INI files (frm_main_snapshots.cpp); tells
+    // the user over `owner` when it cannot. True when the files are the
+    // snapshot's now (or will be at the next start) and the window must be
+    // loaded from them again.
+    bool RestoreSnapshot(const std::wstring& name, HWND owner);
+    // Everything read from the files again, as at start: the settings, the
+    // hot key, the pin, the page list, the page shown and its icons.
+    void ReloadFromFiles();
 
     // Life cycle, showing and hiding (frm_main.cpp).
     void OnTrayCallback(UINT mouseMessage);
@@ -324,8 +347,9 @@ private:
     // Writes the record to the selected button's place; false when there is
     // none or the store could not be written.
     bool StoreInSelectedSlot(const ShellData& record);
-    // The selected button's cell of its page's strip, after a store or a deletion.
-    void UpdateSelectedCell(const std::wstring& iconText);
+    // The icon of a record just stored in the selected button's place becomes
+    // its cell of that page's strip; a deletion empties the cell.
+    void UpdateSelectedCell(const ShellData& record);
     void ClearSelectedCell();
     void ReportButtonSaveFailure();
     // The pin's picture as TopWindowFlag has it (drawing), and the window
@@ -400,5 +424,5 @@ private:
     std::deque<clsExistenceCheck::Answer> answersToDraw_; // taken, not yet drawn
     // A button clicked whose target is being tested; it runs, or the user is
     // told it is missing, when the answer comes.
-    std::optional<ShellData> pendingLaunch_;
+    std::optional<PendingLaunch> pendingLaunch_;
 };

@@ -13,7 +13,9 @@
 #include "drive_root.h"
 #include "folder_select_dialog.h"
 #include "icon_cache.h"
+#include "icon_text.h"
 #include "save_failure.h"
+#include "target_path_rules.h"
 #include "version_text.h"
 
 #include <cwctype>
@@ -72,10 +74,11 @@ bool frmMain::StoreInSelectedSlot(const ShellData& record) {
                                    ShellDataSection(place->PageId, place->Slot), record);
 }
 
-void frmMain::UpdateSelectedCell(const std::wstring& iconText) {
+void frmMain::UpdateSelectedCell(const ShellData& record) {
     if (std::optional<ButtonPlace> place = SelectedPlace())
         IconCache::UpdateCell(place->PageId, place->Slot, Settings.ButtonX * Settings.ButtonY,
-                              SelectedSlotSpot(), iconText, GetIcon, GU);
+                              SelectedSlotSpot(), launcher_.Targets.ResolveIconText(record.Icon),
+                              GetIcon, GU);
 }
 
 void frmMain::ClearSelectedCell() {
@@ -88,19 +91,33 @@ void frmMain::ReportButtonSaveFailure() {
     ReportSaveFailure(Handle(), launcher_.ShellDataIni, L"ボタンの変更");
 }
 
+// A path typed in one of the stored forms (".\x", "%NAME%\x", "\x") is
+// kept in that form, its working folder too; a dropped or picked path on the
+// launcher's drive is stored without the drive letter when the launcher
+// registers portably.
 bool frmMain::AddShellData(const std::wstring& path) {
     if (path.empty() || SelectedSlot < 0 ||
         SelectedSlot >= static_cast<int>(ShellDataList.size()) || !SelectedPlace())
         return false;
+    const clsTargetPaths& targets = launcher_.Targets;
     ShellData record = EmptyShellData;
     record.FileName = path;
-    record.Icon = path + L",0";
+    record.Icon = MakeIconText(path, 0);
     if (IsDrivePath(path)) {
         DescribeDrive(record, path);
     } else {
-        record.FolderPath = launcher_.Path.GetPathName(path);
-        record.Name = launcher_.Path.GetJustFileName(path);
+        std::wstring resolved = targets.Resolve(path);
+        bool typedForm = resolved != path;
+        std::wstring typedFolder = typedForm ? StoredFolderPart(path) : std::wstring();
+        record.FolderPath =
+            typedFolder.empty() ? launcher_.Path.GetPathName(resolved) : typedFolder;
+        record.Name = launcher_.Path.GetJustFileName(resolved);
         record.ToolTip = record.Name;
+        if (Settings.UsePortablePath == 1 && !typedForm) {
+            record.FileName = targets.PortableForm(path);
+            record.FolderPath = targets.PortableForm(record.FolderPath);
+            record.Icon = MakeIconText(record.FileName, 0);
+        }
     }
     record.Existence = true;
     record.Parameter.clear();
@@ -108,7 +125,7 @@ bool frmMain::AddShellData(const std::wstring& path) {
     record.WindowSize = 1;
     bool stored = StoreInSelectedSlot(record);
     if (stored)
-        UpdateSelectedCell(record.Icon);
+        UpdateSelectedCell(record);
     ShowStoreChange();
     return stored;
 }
@@ -139,6 +156,8 @@ void frmMain::menuPropertyClick() {
     target.Owner = Handle();
     target.Store = &launcher_.ShellDataIni;
     target.Path = &launcher_.Path;
+    target.Targets = &launcher_.Targets;
+    target.PortablePaths = Settings.UsePortablePath == 1;
     target.Menus = &PopUpMenu;
     target.PageId = place->PageId;
     target.Slot = place->Slot;
@@ -169,7 +188,7 @@ void frmMain::menuPasteClick() {
         return; // the clipboard changed since the menu was opened
     ShellData record = ParseButtonClipboardText(text);
     if (StoreInSelectedSlot(record))
-        UpdateSelectedCell(record.Icon);
+        UpdateSelectedCell(record);
     else
         ReportButtonSaveFailure();
     ShowStoreChange();

@@ -25,6 +25,10 @@ SettingsDialogInput frmMain::SettingsDialogInputs() {
         SaveSettings();
     };
     in.ShowVersion = [this](HWND owner) { VersionShow(owner); };
+    in.ListSnapshots = [this] { return launcher_.Snapshots.List(); };
+    in.RestoreSnapshot = [this](const std::wstring& name, HWND owner) {
+        return RestoreSnapshot(name, owner);
+    };
     return in;
 }
 
@@ -34,9 +38,14 @@ void frmMain::SettingsShow() {
         return;
     }
     frmSetting dialog;
-    Settings = dialog.Show(Handle(), SettingsDialogInputs()).Settings;
+    SettingsDialogResult result = dialog.Show(Handle(), SettingsDialogInputs());
     if (unloading_)
         return;
+    if (result.Restored) {
+        ReloadFromFiles();
+        return;
+    }
+    Settings = result.Settings;
     // The pin as the dialog left it, and the frame adjustment.
     LayOut();
     SaveGridSize();

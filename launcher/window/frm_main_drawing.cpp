@@ -89,7 +89,7 @@ void frmMain::DrawCellPressed(int column, int row) {
 // target counts as there.
 bool frmMain::DrawsAsMissing(const ShellData& record) const {
     return Settings.ExistCeck != 0 && existence_ &&
-           existence_->Known(record.FileName).value_or(true) == false;
+           existence_->Known(TargetOf(record)).value_or(true) == false;
 }
 
 // The icon of an occupied slot at its place on the grid surface, which holds
@@ -111,7 +111,8 @@ void frmMain::DrawSlotIcon(int slot, bool missing, bool answered, bool& stripCha
     } else if (answered || Settings.ExistCeck == 0) {
         // A rebuilt strip, or a cell that the strip cannot give (too narrow a
         // strip, a cell never written): the button's own icon, kept in the cell.
-        GetIcon.GetIconFromCommand(GridImage.hDC, record.Icon, iconX, iconY, false);
+        GetIcon.GetIconFromCommand(GridImage.hDC, launcher_.Targets.ResolveIconText(record.Icon),
+                                   iconX, iconY, false);
         IconCache::StoreCell(strip_, slot, GridImage.hDC, iconX, iconY,
                              Settings.ButtonX * Settings.ButtonY);
         stripChanged = true;
@@ -164,7 +165,7 @@ void frmMain::ShowPage() {
     if (Settings.ExistCeck != 0 && existence_)
         for (const ShellData& record : ShellDataList)
             if (record.Existence)
-                existence_->Ask(record.FileName);
+                existence_->Ask(TargetOf(record));
 }
 
 bool frmMain::IsPageSettled() const {
@@ -175,13 +176,15 @@ bool frmMain::IsPageSettled() const {
     if (existence_->HasAnswers() || !answersToDraw_.empty())
         return false;
     for (const ShellData& record : ShellDataList)
-        if (record.Existence && existence_->IsAsking(record.FileName))
+        if (record.Existence && existence_->IsAsking(TargetOf(record)))
             return false;
     return true;
 }
 
 // A few icons at a time: a page whose strip is being rebuilt takes its icons
-// from their files here, and input must not wait for all of them.
+// from their files here, and input must not wait for all of them. A launch
+// that waited for its answer finishes once the icons are drawn, as it may
+// show a box or reload the page.
 void frmMain::TakeExistenceAnswers() {
     for (clsExistenceCheck::Answer& answer : existence_->TakeAnswers())
         answersToDraw_.push_back(std::move(answer));
@@ -189,14 +192,15 @@ void frmMain::TakeExistenceAnswers() {
     int taken = 0;
     bool changed = false;
     bool stripChanged = false;
+    std::optional<bool> launchAnswer;
     while (!answersToDraw_.empty() && taken < IconsPerTurn) {
         clsExistenceCheck::Answer answer = std::move(answersToDraw_.front());
         answersToDraw_.pop_front();
         const DrawnIcon wanted = answer.exists ? DrawnIcon::Icon : DrawnIcon::Missing;
         for (size_t slot = 0; slot < ShellDataList.size(); ++slot) {
             const ShellData& record = ShellDataList[slot];
-            if (Settings.ExistCeck == 0 || !record.Existence || record.FileName != answer.path ||
-                drawnIcons_[slot] == wanted)
+            if (Settings.ExistCeck == 0 || !record.Existence || drawnIcons_[slot] == wanted ||
+                TargetOf(record) != answer.path)
                 continue;
             int column = static_cast<int>(slot) % Settings.ButtonX;
             int row = static_cast<int>(slot) / Settings.ButtonX;
@@ -212,8 +216,8 @@ void frmMain::TakeExistenceAnswers() {
             changed = true;
             ++taken;
         }
-        if (pendingLaunch_ && pendingLaunch_->FileName == answer.path)
-            FinishLaunch(answer.exists);
+        if (pendingLaunch_ && pendingLaunch_->Target == answer.path)
+            launchAnswer = answer.exists;
     }
     if (changed)
         ShowGrid();
@@ -223,6 +227,8 @@ void frmMain::TakeExistenceAnswers() {
         PostMessageW(Handle(), ExistenceAnswersMessage, 0, 0);
     if (ShowsResults() && HasWaitingResultIcons())
         ContinueResultIcons(); // an icon that its answer allows to be taken from its file
+    if (launchAnswer && pendingLaunch_)
+        FinishLaunch(*launchAnswer);
 }
 
 void frmMain::UpdatePageMenu() {

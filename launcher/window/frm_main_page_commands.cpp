@@ -99,6 +99,8 @@ void frmMain::menuPageDeleteClick() {
                              L"ページの削除", MB_YESNO | MB_ICONQUESTION);
     if (answer != IDYES)
         return;
+    // A page deleted by mistake comes back through the snapshot taken here.
+    launcher_.Snapshots.Take();
     int pageId = CurrentPage;
     // An id that a hand-edited list gave to two pages still holds the other one.
     bool onlyPageWithId = std::count(Pages.PageIds.begin(), Pages.PageIds.end(), pageId) == 1;

@@ -68,34 +68,50 @@ void frmMain::GridMouseUp(UINT button, int x, int y) {
 
 // The target is tested afresh at every click, away from this thread: a
 // button whose target is gone never starts, and one on a share that does not
-// answer leaves the other buttons and pages usable while it waits.
+// answer leaves the other buttons and pages usable while it waits. The path
+// tested is the path started: resolved once, here.
 void frmMain::RunButton(const ShellData& record, bool asAdministrator) {
     if (!record.Existence)
         return;
-    pendingLaunch_ = record;
+    pendingLaunch_ = PendingLaunch{record, TargetOf(record)};
     if (asAdministrator)
-        pendingLaunch_->Verb = L"runas";
-    existence_->Ask(record.FileName);
+        pendingLaunch_->Record.Verb = L"runas";
+    existence_->Ask(pendingLaunch_->Target);
 }
 
 void frmMain::FinishLaunch(bool targetExists) {
-    ShellData record = *pendingLaunch_;
+    PendingLaunch launch = *pendingLaunch_;
     pendingLaunch_.reset();
     if (!targetExists) {
-        std::wstring text = L"\"" + record.FileName + L"\" が見つかりません";
-        MessageBoxW(Handle(), text.c_str(), L"Kobachi - ファイルが見つかりません",
-                    MB_OK | MB_ICONWARNING);
+        if (!OfferDriveRepair(launch))
+            ReportMissingTarget(launch.Record);
         return;
     }
-    // The shell is called with the ANSI texts the button store holds; whether
-    // it could start the target is not looked at.
-    ShellExecuteA(Handle(), ToAnsi(record.Verb).c_str(), ToAnsi(record.FileName).c_str(),
-                  ToAnsi(record.Parameter).c_str(), ToAnsi(record.FolderPath).c_str(),
-                  record.WindowSize);
+    Launch(launch);
+}
+
+void frmMain::ReportMissingTarget(const ShellData& record) {
+    std::wstring text = L"\"" + record.FileName + L"\" が見つかりません";
+    MessageBoxW(Handle(), text.c_str(), L"Kobachi - ファイルが見つかりません",
+                MB_OK | MB_ICONWARNING);
+}
+
+// The shell is called with the ANSI texts of the resolved target and working
+// folder; the verb and the parameters go as the button store holds them.
+// Whether the shell could start the target is not looked at.
+void frmMain::Launch(const PendingLaunch& launch) {
+    const ShellData& record = launch.Record;
+    ShellExecuteA(Handle(), ToAnsi(record.Verb).c_str(), ToAnsi(launch.Target).c_str(),
+                  ToAnsi(record.Parameter).c_str(),
+                  ToAnsi(launcher_.Targets.Resolve(record.FolderPath)).c_str(), record.WindowSize);
     ShowWindow(Handle(), SW_HIDE);
     // A search has done its work: the window comes back with the page.
     if (search_)
         CloseSearch();
+}
+
+std::wstring frmMain::TargetOf(const ShellData& record) const {
+    return launcher_.Targets.Resolve(record.FileName);
 }
 
 void frmMain::ShowButtonMenu(POINT at) {

@@ -164,7 +164,7 @@ void frmMain::AskAboutResults() {
     if (Settings.ExistCeck == 0 || !existence_)
         return;
     for (size_t cell = 0; cell < search_->Shown.size(); ++cell) {
-        const std::wstring& target = ShellDataList[cell].FileName;
+        const std::wstring target = TargetOf(ShellDataList[cell]);
         if (!existence_->Known(target) && !existence_->IsAsking(target))
             existence_->Ask(target);
     }
@@ -215,7 +215,8 @@ void frmMain::DrawResultIcon(int cell, bool missing, bool answered, int& work) {
         drawn = DrawnIcon::Icon;
     } else if (MayTakeIconFromFile(record, answered) && work > 0) {
         --work;
-        GetIcon.GetIconFromCommand(GridImage.hDC, record.Icon, iconX, iconY, false);
+        GetIcon.GetIconFromCommand(GridImage.hDC, launcher_.Targets.ResolveIconText(record.Icon),
+                                   iconX, iconY, false);
         resultIcons_.Keep(place, GridImage.hDC, iconX, iconY);
         drawn = DrawnIcon::Icon;
     }
@@ -225,7 +226,7 @@ void frmMain::DrawResultIcon(int cell, bool missing, bool answered, int& work) {
 // target is known to be there, as on the page.
 bool frmMain::MayTakeIconFromFile(const ShellData& record, bool answered) const {
     return Settings.ExistCeck == 0 || answered ||
-           (existence_ && existence_->Known(record.FileName).value_or(false));
+           (existence_ && existence_->Known(TargetOf(record)).value_or(false));
 }
 
 // An icon not drawn yet that reading can give now.

@@ -134,7 +134,8 @@ TEST_F(StartUp, QuitWritesEveryKeyInItsOrder) {
                                              L"HotkeyModifiers",
                                              L"HotkeyKey",
                                              L"UsePageShortcut",
-                                             L"StartUpName"};
+                                             L"StartUpName",
+                                             L"UsePortablePath"};
     EXPECT_EQ(folder.IniKeys(L"Kobachi.ini", L"Settings"), order);
 
     const std::pair<const wchar_t*, const wchar_t*> defaults[] = {
@@ -142,7 +143,8 @@ TEST_F(StartUp, QuitWritesEveryKeyInItsOrder) {
         {L"PageNum", L"9"},         {L"LastPage", L"0"},   {L"AlwaysOnTop", L"0"},
         {L"TopWindowFlag", L"0"},   {L"ExistCeck", L"1"},  {L"UR", L"0"},
         {L"Wait", L"10"},           {L"HideRun", L"0"},    {L"UseHotkey", L"0"},
-        {L"HotkeyModifiers", L"3"}, {L"HotkeyKey", L"19"}, {L"StartUpName", L"Kobachi"}};
+        {L"HotkeyModifiers", L"3"}, {L"HotkeyKey", L"19"}, {L"StartUpName", L"Kobachi"},
+        {L"UsePortablePath", L"0"}};
     for (auto [key, value] : defaults)
         EXPECT_EQ(folder.IniValue(L"Kobachi.ini", L"Settings", key), value) << key;
 }

@@ -56,18 +56,23 @@ protected:
 
     // The user's files of an installed copy that has been used.
     struct UserFiles {
-        std::string settings, buttons, cacheStrip;
+        std::string settings, buttons, cacheStrip, snapshot;
     };
     static UserFiles WriteUserFiles(InstallFolder& installed) {
         installed.WriteText(L"Kobachi.ini", SavedSettings(L"ButtonX=6\n"));
         installed.WriteText(L"ShellData.ini", L"[00-00]\nName=メモ帳\nExistence=True\n");
+        installed.WriteText(L"ShellData.ini.bak", L"[00-00]\nName=前の\n");
         CreateDirectoryW(installed.PathOf(L"Cache").c_str(), nullptr);
         installed.WriteBytes(L"Cache\\00.bmp", "BM cache strip");
+        CreateDirectoryW(installed.PathOf(L"Backup").c_str(), nullptr);
+        CreateDirectoryW(installed.PathOf(L"Backup\\20260521-093015").c_str(), nullptr);
+        installed.WriteText(L"Backup\\20260521-093015\\Kobachi.ini", SavedSettings(L""));
         return ReadUserFiles(installed);
     }
     static UserFiles ReadUserFiles(const InstallFolder& installed) {
         return {installed.ReadBytes(L"Kobachi.ini"), installed.ReadBytes(L"ShellData.ini"),
-                installed.ReadBytes(L"Cache\\00.bmp")};
+                installed.ReadBytes(L"Cache\\00.bmp"),
+                installed.ReadBytes(L"Backup\\20260521-093015\\Kobachi.ini")};
     }
 };
 
@@ -75,6 +80,7 @@ void ExpectSameUserFiles(const auto& expected, const auto& actual) {
     EXPECT_EQ(actual.settings, expected.settings);
     EXPECT_EQ(actual.buttons, expected.buttons);
     EXPECT_EQ(actual.cacheStrip, expected.cacheStrip);
+    EXPECT_EQ(actual.snapshot, expected.snapshot);
 }
 
 // A visible dialog of the uninstaller: its main window, or a message box

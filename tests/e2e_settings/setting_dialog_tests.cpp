@@ -35,7 +35,8 @@ TEST_F(SettingDialog, OpensOverTheWindowWithTheStoredSettings) {
     StartWith(
         L"Left=300\nTop=300\nAlwaysOnTop=1\nHideRun=0\nUsePageShortcut=1\nPositionMemorized=1\n"
         L"AdjustWindow=1\nAdjustX=7\nAdjustY=-3\nExistCeck=0\nUseHotkey=1\n"
-        L"HotkeyModifiers=9\nHotkeyKey=16\nWait=2.5\nUL=1\nDR=1\nStartUpName=Tools\n");
+        L"HotkeyModifiers=9\nHotkeyKey=16\nWait=2.5\nUL=1\nDR=1\nStartUpName=Tools\n"
+        L"UsePortablePath=1\n");
     ProgramWindow dialog = OpenSettingsWithF1();
     ASSERT_TRUE(dialog.IsOpen());
 
@@ -61,13 +62,13 @@ TEST_F(SettingDialog, OpensOverTheWindowWithTheStoredSettings) {
         bool checked;
         bool enabled;
     };
-    for (const Check& c :
-         {Check{chkAlwaysOnTop, true, true}, Check{chkHideRun, false, true},
-          Check{chkShortcut, true, true}, Check{chkPositionMemorized, true, true},
-          Check{chkAdjust, true, true}, Check{chkExistCeck, false, true},
-          Check{chkHotKey, true, true}, Check{chkMouse, false, false},
-          Check{Check1_0, false, false}, Check{Check1_1, true, false}, Check{Check1_2, true, false},
-          Check{Check1_3, false, false}, Check{chkCache, true, false}}) {
+    for (const Check& c : {Check{chkAlwaysOnTop, true, true}, Check{chkHideRun, false, true},
+                           Check{chkShortcut, true, true}, Check{chkPositionMemorized, true, true},
+                           Check{chkAdjust, true, true}, Check{chkExistCeck, false, true},
+                           Check{chkHotKey, true, true}, Check{chkMouse, false, false},
+                           Check{Check1_0, false, false}, Check{Check1_1, true, false},
+                           Check{Check1_2, true, false}, Check{Check1_3, false, false},
+                           Check{chkCache, true, false}, Check{chkPortablePath, true, true}}) {
         EXPECT_EQ(dialog.IsChecked(c.id), c.checked) << "control " << c.id;
         EXPECT_EQ(dialog.IsEnabled(c.id), c.enabled) << "control " << c.id;
     }
@@ -77,6 +78,7 @@ TEST_F(SettingDialog, OpensOverTheWindowWithTheStoredSettings) {
     EXPECT_FALSE(dialog.IsEnabled(Text1)) << "show-by-mouse is off";
     EXPECT_EQ(dialog.Text(Text2), L"Tools");
     EXPECT_FALSE(dialog.IsEnabled(Command7));
+    EXPECT_TRUE(dialog.IsEnabled(Command8)) << "復元...";
 
     EXPECT_EQ(dialog.ListPosition(Combo1), 9);
     EXPECT_EQ(dialog.ListPosition(Combo2), 16);
@@ -250,4 +252,19 @@ TEST_F(SettingDialog, TheRebuildButtonAsksAndEmptiesTheCache) {
     EXPECT_TRUE(dialog.IsOpen());
     dialog.Click(Command2);
     EXPECT_TRUE(dialog.WaitClosed());
+}
+
+TEST_F(SettingDialog, ThePortableSwitchIsSavedByOkAndLeftByCancel) {
+    StartWith(L"");
+    for (bool ok : {true, false}) {
+        ProgramWindow dialog = OpenSettingsWithF1();
+        ASSERT_TRUE(dialog.IsOpen());
+        ChoosePage(dialog, 2);
+        EXPECT_EQ(dialog.IsChecked(chkPortablePath), !ok);
+        dialog.Click(chkPortablePath);
+        ASSERT_TRUE(WaitUntil([&] { return dialog.IsChecked(chkPortablePath) == ok; }));
+        dialog.Click(ok ? Command1 : Command2);
+        ASSERT_TRUE(dialog.WaitClosed());
+        EXPECT_EQ(Setting(L"UsePortablePath"), L"1") << (ok ? "OK" : "Cancel");
+    }
 }

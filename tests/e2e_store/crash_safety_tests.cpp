@@ -6,6 +6,7 @@
 #include "store_fixture.h"
 
 #include "desktop.h"
+#include "folder_watch.h"
 #include "ini_document.h"
 #include "use_fixture.h"
 
@@ -22,69 +23,6 @@ using namespace store;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-// A save of the whole store lasts a few milliseconds. Its temporary file is
-// watched for through the folder's change notices, which name each file made
-// and renamed: polling would hold up the wineserver, and with it the launcher.
-class FolderWatch {
-public:
-    explicit FolderWatch(const std::wstring& folder)
-        : folder_(CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED,
-                              nullptr)),
-          event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
-        Ask();
-    }
-    ~FolderWatch() {
-        CancelIo(folder_);
-        CloseHandle(event_);
-        CloseHandle(folder_);
-    }
-    // Waits for `action` (FILE_ACTION_ADDED, FILE_ACTION_RENAMED_OLD_NAME, …)
-    // on the file `name`.
-    bool WaitFor(const std::wstring& name, DWORD action, Clock::duration timeout) {
-        auto giveUp = Clock::now() + timeout;
-        for (;;) {
-            for (const auto& [seen, what] : notices_)
-                if (what == action && seen == name)
-                    return true;
-            notices_.clear();
-            auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
-            if (left.count() <= 0 ||
-                WaitForSingleObject(event_, static_cast<DWORD>(left.count())) != WAIT_OBJECT_0)
-                return false;
-            DWORD bytes = 0;
-            GetOverlappedResult(folder_, &overlapped_, &bytes, FALSE);
-            for (size_t at = 0; bytes > 0;) {
-                const auto* notice = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(buffer_ + at);
-                notices_.emplace_back(
-                    std::wstring(notice->FileName, notice->FileNameLength / sizeof(wchar_t)),
-                    notice->Action);
-                if (!notice->NextEntryOffset)
-                    break;
-                at += notice->NextEntryOffset;
-            }
-            Ask();
-        }
-    }
-
-private:
-    void Ask() {
-        ResetEvent(event_);
-        overlapped_ = {};
-        overlapped_.hEvent = event_;
-        ReadDirectoryChangesW(folder_, buffer_, sizeof buffer_, FALSE, FILE_NOTIFY_CHANGE_FILE_NAME,
-                              nullptr, &overlapped_, nullptr);
-    }
-
-    HANDLE folder_;
-    HANDLE event_;
-    OVERLAPPED overlapped_ = {};
-    alignas(DWORD) BYTE buffer_[16384];
-    std::vector<std::pair<std::wstring, DWORD>> notices_;
-};
 
 class CrashSafety : public StoreTest {
 protected:

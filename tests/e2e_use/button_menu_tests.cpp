@@ -38,7 +38,8 @@ protected:
     }
 };
 
-// The 32 × 32 cell of a 24-bit strip file, row by row from the top.
+// The 32 × 32 cell of a 24-bit strip file, row by row from the top; nothing
+// for a file that does not hold it whole.
 std::string StripCell(const std::string& bytes, int cell) {
     SIZE size = grid::BitmapFileSize(bytes);
     if (size.cy < 32 || size.cx < (cell + 1) * 32)
@@ -46,6 +47,8 @@ std::string StripCell(const std::string& bytes, int cell) {
     uint32_t offset = 0;
     std::memcpy(&offset, bytes.data() + 10, 4);
     size_t stride = (static_cast<size_t>(size.cx) * 3 + 3) & ~size_t{3};
+    if (bytes.size() < offset + stride * static_cast<size_t>(size.cy))
+        return {}; // read while it was being written
     std::string pixels;
     for (int y = 0; y < 32; ++y)
         pixels += bytes.substr(offset + stride * (size.cy - 1 - y) + cell * 32 * 3, 32 * 3);
@@ -135,7 +138,7 @@ TEST_F(ButtonMenu, PasteOnAnotherPagesButtonReplacesItAndItsCacheCell) {
     std::string pastedCell;
     ASSERT_TRUE(WaitUntil([&] {
         pastedCell = StripCell(folder.ReadBytes(L"Cache\\01.bmp"), 2);
-        return pastedCell != otherCell;
+        return !pastedCell.empty() && pastedCell != otherCell;
     }));
     EXPECT_EQ(pastedCell, StripCell(folder.ReadBytes(L"Cache\\00.bmp"), 0))
         << "the cell holds the pasted icon and nothing of the one it replaced";

@@ -43,6 +43,13 @@ TEST(CompleteDriveRoot, MakesARootOfPathsShorterThanFourCharacters) {
         {L"", L":\\"}, // no drive of that name exists, so it is refused later
         {L"C:\\a", L"C:\\a"},
         {L"ここ以外は、特に入力しなくてもOKです。", L"ここ以外は、特に入力しなくてもOKです。"},
+        // the short forms read relative to the launcher are no drives
+        {L".", L"."},
+        {L"..", L".."},
+        {L".\\", L".\\"},
+        {L"\\", L"\\"},
+        {L"\\x", L"\\x"},
+        {L"%A%", L"%A%"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CompleteDriveRoot(c.typed), c.completed) << c.typed;

@@ -56,7 +56,7 @@ TEST(SettingsKeys, TheDefaultsAreThoseOfAFirstStart) {
     EXPECT_EQ(s.UR, L"0");
     EXPECT_EQ(s.Top + s.Left + s.LastPage + s.AlwaysOnTop + s.TopWindowFlag + s.MouseShow +
                   s.HideRun + s.UseHotkey + s.UsePageShortcut + s.AdjustWindow + s.AdjustX +
-                  s.AdjustY + s.PositionMemorized,
+                  s.AdjustY + s.PositionMemorized + s.UsePortablePath,
               0);
     EXPECT_EQ(ReadSettings([](const wchar_t*, const std::wstring& fallback) { return fallback; }),
               s);
@@ -82,9 +82,11 @@ TEST(SettingsKeys, EveryFieldIsWrittenAndReadUnderItsOwnKey) {
         EXPECT_TRUE(file.emplace(name, text).second) << "written twice";
         order.push_back(name);
     });
-    EXPECT_EQ(order.size(), 25u);
+    EXPECT_EQ(order.size(), 26u);
     EXPECT_EQ(order.front(), L"Top");
-    EXPECT_EQ(order.back(), L"StartUpName");
+    // The keys of the first version in their order, the later ones after them.
+    EXPECT_EQ(order[24], L"StartUpName");
+    EXPECT_EQ(order.back(), L"UsePortablePath");
     SettingsRecord read =
         ReadSettings([&](const wchar_t* name, const std::wstring&) { return file.at(name); });
     EXPECT_EQ(read, written);

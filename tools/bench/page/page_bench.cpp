@@ -1,6 +1,7 @@
 // Time of a page change in the launcher, LoadShellData followed by ShowPage,
-// side by side with the per-key profile reading it replaces; and the time of
-// one button's save. The program runs the real main window from its own
+// side by side with the per-key profile reading it replaces; the time of one
+// button's save, and of one that takes the day's snapshot first beside one
+// on a day that has it. The program runs the real main window from its own
 // folder, which must be an install folder of its own (the run script makes one).
 //
 // A page change is timed until ShowPage returns, with the page on screen;
@@ -192,6 +193,32 @@ void TimeSaves(const clsIniFileManager& ini, const std::wstring& store, int runs
     }
 }
 
+// One button's save on a day whose snapshot is taken, side by side with the
+// save that takes the day's snapshot first: the launcher's clock moves a day
+// on before each of those.
+void TimeSnapshotSaves(const std::wstring& folder, int runs, std::vector<double>& without,
+                       std::vector<double>& withSnapshot) {
+    int day = 1;
+    clsLauncher dated(folder, [&day] { return SnapshotTime{2030, 1, day, 12, 0, 0}; });
+    ShellData record;
+    record.Name = L"貼り付け";
+    record.FileName = Program(L"notepad.exe");
+    record.Icon = record.FileName + L",0";
+    record.Existence = true;
+    WriteShellData(dated.ShellDataIni, ShellDataSection(4, 0), record); // the first day's
+    for (int run = 0; run < runs; ++run) {
+        record.ToolTip = L"同じ日 " + std::to_wstring(run);
+        auto start = Clock::now();
+        WriteShellData(dated.ShellDataIni, ShellDataSection(4, run % 40), record);
+        without.push_back(MsSince(start));
+        ++day;
+        record.ToolTip = L"次の日 " + std::to_wstring(run);
+        start = Clock::now();
+        WriteShellData(dated.ShellDataIni, ShellDataSection(4, run % 40), record);
+        withSnapshot.push_back(MsSince(start));
+    }
+}
+
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -251,10 +278,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     }
 
     std::vector<double> saves, profileSaves;
+    // The day's snapshot is taken by a save before the ones timed here.
+    WriteShellData(launcher.ShellDataIni, ShellDataSection(2, 0), ShellData{});
     TimeSaves(launcher.ShellDataIni, store, std::min(runs, 5), saves, profileSaves);
+    std::vector<double> sameDay, newDay;
+    TimeSnapshotSaves(folder, std::min(runs, 20), sameDay, newDay);
 
-    wchar_t line[1024];
-    swprintf(line, 1024,
+    wchar_t line[2048];
+    swprintf(line, 2048,
              L"store %d pages x %d slots (%.1f MB), grid %d x %d, median of %d:\r\n"
              L"  page change from the icon cache: %.2f ms, every icon final after %.2f ms "
              L"(per-key profile reading: %.2f ms)\r\n"
@@ -262,11 +293,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
              L"(per-key profile reading: %.2f ms)\r\n"
              L"  page change after the store changed on disk: %.2f ms (per-key profile reading: "
              L"%.2f ms)\r\n"
-             L"  one button saved: %.1f ms (nine profile writes: %.1f ms)\r\n",
+             L"  one button saved: %.1f ms (nine profile writes: %.1f ms)\r\n"
+             L"  one button saved with the day's snapshot first: %.1f ms (on a day that has "
+             L"its snapshot: %.1f ms)\r\n",
              pages, slots, static_cast<double>(storeBytes.size()) / 1e6, buttonX, buttonY, runs,
              Median(warm), Median(warmSettled), Median(profileWarm), Median(cold),
              Median(coldSettled), Median(profileCold), Median(reread), Median(profileReread),
-             Median(saves), Median(profileSaves));
+             Median(saves), Median(profileSaves), Median(newDay), Median(sameDay));
     std::ofstream(std::filesystem::path(folder + L"\\bench-result.txt"), std::ios::binary)
         << Ansi(line);
     OleUninitialize();
