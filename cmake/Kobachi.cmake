@@ -83,3 +83,30 @@ function(kobachi_add_test_entry name target seconds) # [gtest filter]
                                                 ENVIRONMENT KOBACHI_SHARDS=${CMAKE_BINARY_DIR}/shards)
     endif()
 endfunction()
+
+# A test program that runs at display scales: one ctest entry per DPI,
+# <target>.<dpi>, which tools/wine-dpi runs in a Wine prefix of its own whose
+# LogPixels is that DPI, with 4- and 8-pixel window frames, on a display of its
+# own, so that the scale reaches no other test:
+#
+#   kobachi_add_dpi_gtest(<target> DPIS <dpi>... SECONDS <s>)
+#
+# SECONDS is the time of one entry (both frames); as for kobachi_add_gtest, an
+# entry that runs four times as long, at least a minute, has hung. The entries
+# take no desktop shard: each has a prefix copy and a display of its own.
+function(kobachi_add_dpi_gtest target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "SECONDS" "DPIS")
+    target_link_libraries(${target} PRIVATE GTest::gtest)
+    kobachi_warnings(${target})
+    math(EXPR timeout "${arg_SECONDS} * 4")
+    if(timeout LESS 60)
+        set(timeout 60)
+    endif()
+    foreach(dpi IN LISTS arg_DPIS)
+        add_test(NAME ${target}.${dpi}
+                 COMMAND ${PROJECT_SOURCE_DIR}/tools/wine-dpi ${dpi} $<TARGET_FILE:${target}>
+                         --gtest_color=no)
+        set_tests_properties(${target}.${dpi} PROPERTIES TIMEOUT ${timeout} COST ${arg_SECONDS}
+                             ENVIRONMENT KOBACHI_DPI_PREFIXES=${CMAKE_BINARY_DIR}/dpi)
+    endforeach()
+endfunction()

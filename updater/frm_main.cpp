@@ -1,10 +1,14 @@
 #include "frm_main.h"
 
+#include "dpi.h"
+#include "dpi_scale.h"
 #include "ini_file_manager.h"
 #include "program_folder.h"
 #include "update_resources.h"
 
 #include <shellapi.h>
+
+#include <utility>
 
 namespace {
 
@@ -12,10 +16,15 @@ const wchar_t* const ClassName = L"KobachiUpdateMain";
 const wchar_t* const Caption = L"オンラインアップデート";
 const wchar_t* const DefaultText = L"OnlineUpdate";
 
+// Sizes at 96 DPI.
 constexpr int ClientWidth = 282;
 constexpr int ClientHeight = 148;
 constexpr int BarWidth = 273;
 constexpr int BarHeight = 17;
+constexpr int LabelLeft = 4;
+constexpr int LabelHeight = 16;
+constexpr int Bar1Top = 80;
+constexpr int Bar2Top = 124;
 
 } // namespace
 
@@ -30,11 +39,14 @@ std::wstring UpdaterBaseName() {
 void frmMain::Load(bool show) {
     updaterFolder_ = UpdaterFolder();
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-    RECT frame = {0, 0, ClientWidth, ClientHeight};
-    AdjustWindowRectEx(&frame, style, FALSE, 0);
+    const int dpi = SystemDpi();
+    SIZE outer =
+        OuterSize(style, 0, ScaleFrom96(ClientWidth, dpi), ScaleFrom96(ClientHeight, dpi), dpi);
     HICON icon = LoadIconW(ProgramInstance(), MAKEINTRESOURCEW(IDI_UPDATER));
-    CreateBound(ClassName, 0, style, Caption, CW_USEDEFAULT, CW_USEDEFAULT,
-                frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, icon);
+    CreateBound(ClassName, 0, style, Caption, CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy,
+                nullptr, nullptr, icon);
+    SetClientSize96(ClientWidth, ClientHeight);
+    SetIconResource(IDI_UPDATER);
     CreateControls();
     downloadBar_.PgbPicture(picture1_);
     installBar_.PgbPicture(picture2_);
@@ -55,17 +67,18 @@ void frmMain::Load(bool show) {
 }
 
 void frmMain::CreateControls() {
-    NONCLIENTMETRICSW metrics = {sizeof metrics};
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    NONCLIENTMETRICSW metrics = NonClientMetricsForDpi(Dpi());
     font_.Reset(CreateFontIndirectW(&metrics.lfMessageFont));
 
     label1_ = AddLabel(8, L"名前");
     labe2_ = AddLabel(32, L"アップデートを開始します。");
     signatureLabel_ = AddLabel(48, L""); // whether the update is signed, once that is known
     AddLabel(64, L"ダウンロード状況");
-    picture1_.CreateFramed(Handle(), 2001, 4, 80, BarWidth, BarHeight);
+    picture1_.CreateFramed(Handle(), 2001, Scale(LabelLeft), Scale(Bar1Top), Scale(BarWidth),
+                           Scale(BarHeight));
     AddLabel(108, L"インストール状況");
-    picture2_.CreateFramed(Handle(), 2002, 4, 124, BarWidth, BarHeight);
+    picture2_.CreateFramed(Handle(), 2002, Scale(LabelLeft), Scale(Bar2Top), Scale(BarWidth),
+                           Scale(BarHeight));
 
     // The step buttons lie right of the client area, where nobody sees them.
     struct StepButton {
@@ -79,7 +92,7 @@ void frmMain::CreateControls() {
     int top = 0;
     for (const StepButton& button : buttons) {
         CreateWindowExW(0, L"BUTTON", button.caption, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
-                        ClientWidth + 20, top, 120, 24, Handle(),
+                        Scale(ClientWidth + 20), Scale(top), Scale(120), Scale(24), Handle(),
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(button.id)), ProgramInstance(),
                         nullptr);
         top += 28;
@@ -87,11 +100,37 @@ void frmMain::CreateControls() {
 }
 
 HWND frmMain::AddLabel(int top, const wchar_t* text) {
-    HWND label =
-        CreateWindowExW(0, L"STATIC", text, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 4, top,
-                        BarWidth, 16, Handle(), nullptr, ProgramInstance(), nullptr);
+    HWND label = CreateWindowExW(0, L"STATIC", text, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
+                                 Scale(LabelLeft), Scale(top), Scale(BarWidth), Scale(LabelHeight),
+                                 Handle(), nullptr, ProgramInstance(), nullptr);
     SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
+    labels_.push_back({label, top});
     return label;
+}
+
+// Moved to a monitor of another scale: the font, the labels and the bars
+// are made again and placed for it; the bars keep their values.
+void frmMain::OnDpiChanged(LPARAM suggestedRect) {
+    NONCLIENTMETRICSW metrics = NonClientMetricsForDpi(Dpi());
+    ScopedFont font(CreateFontIndirectW(&metrics.lfMessageFont));
+    for (const PlacedLabel& label : labels_) {
+        SendMessageW(label.window, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
+        SetWindowPos(label.window, nullptr, Scale(LabelLeft), Scale(label.top), Scale(BarWidth),
+                     Scale(LabelHeight), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    font_ = std::move(font);
+    for (auto [picture, top] : {std::pair{&picture1_, Bar1Top}, std::pair{&picture2_, Bar2Top}})
+        picture->MoveFramed(Scale(LabelLeft), Scale(top), Scale(BarWidth), Scale(BarHeight));
+    for (auto [bar, picture] :
+         {std::pair{&downloadBar_, &picture1_}, std::pair{&installBar_, &picture2_}}) {
+        const int value = bar->Value();
+        bar->PgbPicture(*picture);
+        bar->SetPersent(value);
+    }
+    MoveToSuggestedRect(suggestedRect);
+    SetClientSize96(ClientWidth, ClientHeight);
+    SetIconResource(IDI_UPDATER);
+    InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void frmMain::SetStatus(const wchar_t* text) {
@@ -204,6 +243,9 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (busy_)
             return 0;
         return Default(message, wParam, lParam);
+    case WM_DPICHANGED:
+        OnDpiChanged(lParam);
+        return 0;
     default:
         return Default(message, wParam, lParam);
     }

@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class frmMain : public WindowBase {
 public:
@@ -33,6 +34,7 @@ private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void CreateControls();
     HWND AddLabel(int top, const wchar_t* text);
+    void OnDpiChanged(LPARAM suggestedRect);
     void SetStatus(const wchar_t* text);
     void Press(int commandId);
 
@@ -89,6 +91,11 @@ private:
     HWND label1_ = nullptr;
     HWND labe2_ = nullptr;
     HWND signatureLabel_ = nullptr;
+    struct PlacedLabel {
+        HWND window;
+        int top; // at 96 DPI
+    };
+    std::vector<PlacedLabel> labels_;
     ScopedFont font_;
     bool busy_ = false;
     bool finished_ = false;

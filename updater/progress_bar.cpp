@@ -1,5 +1,7 @@
 #include "progress_bar.h"
 
+#include "dpi.h"
+
 #include <algorithm>
 
 namespace {
@@ -22,6 +24,7 @@ void clsProgressBar::PgbPicture(clsPictureBox& picture) {
     const int width = picture.Width();
     const int height = picture.Height();
     gu_.InitGU(picture.Surface());
+    gu_.SetDpi(DpiOfWindow(picture.Handle())); // the font's size at the window's DPI
     filled_.Create(picture.Surface(), width, height);
     empty_.Create(picture.Surface(), width, height);
 
@@ -47,6 +50,7 @@ void clsProgressBar::SetPersent(int lngValue) {
     if (!picture_)
         return;
     const int value = std::clamp(lngValue, 0, 100);
+    value_ = value;
     const std::wstring text = std::to_wstring(value) + L"%";
     const int width = picture_->Width();
     const int height = picture_->Height();

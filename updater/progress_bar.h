@@ -25,12 +25,15 @@ public:
 
     // Shows the value, kept within 0 to 100.
     void SetPersent(int lngValue);
+    // The value shown.
+    int Value() const { return value_; }
 
 private:
     void Paint(clsDeviceContext& surface, COLORREF background, COLORREF text,
                const std::wstring& value);
 
     clsPictureBox* picture_ = nullptr;
+    int value_ = 0;
     // Declared before the images: the font copies it selected into them are
     // freed after the images are gone.
     clsGraphicUtility gu_;

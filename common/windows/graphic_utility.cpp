@@ -2,6 +2,7 @@
 
 #include "ansi_text.h"
 #include "device_context.h"
+#include "dpi_scale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,9 +28,6 @@ void DrawPath(HDC dc, HPEN pen, std::initializer_list<POINT> points) {
 
 ScopedPen SolidPen(COLORREF colour) {
     return ScopedPen(CreatePen(PS_SOLID, 1, colour));
-}
-ScopedPen SystemPen(int index) {
-    return SolidPen(GetSysColor(index));
 }
 
 COLORREF PlainColour(COLORREF colour) {
@@ -296,8 +294,11 @@ HFONT clsGraphicUtility::CreateFont(const std::wstring& Name, float Size, int We
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    ScopedWindowDc screen(nullptr);
-    const int pixelsPerInch = GetDeviceCaps(screen.Get(), LOGPIXELSX);
+    int pixelsPerInch = dpi_;
+    if (pixelsPerInch <= 0) {
+        ScopedWindowDc screen(nullptr);
+        pixelsPerInch = GetDeviceCaps(screen.Get(), LOGPIXELSX);
+    }
 
     LOGFONTA font = {};
     font.lfHeight = -static_cast<LONG>(std::nearbyint(Size * pixelsPerInch / 72.0));
@@ -477,46 +478,78 @@ void clsGraphicUtility::DrawFukidashi(HDC hDC, int X, int Y, int w, int h, int f
     DrawPath(hDC, wipe.Get(), {{start + 1, baseY}, {end, baseY}});
 }
 
+namespace {
+
+// The two halves of a 3D frame as bands `t` pixels wide inside the rectangle
+// from (x, y) to (right, bottom), both included: the left and top edges, and
+// the bottom and right edges. Where they meet at the lower left the bottom
+// edge is drawn over the left one, and the top edge stops short of the right
+// one, as lines of one pixel have always met.
+void TopLeftBands(HDC dc, COLORREF colour, int x, int y, int right, int bottom, int t) {
+    ScopedBrush brush(CreateSolidBrush(colour));
+    const RECT left = {x, y, x + t, bottom + 1};
+    const RECT top = {x, y, right - t + 1, y + t};
+    ::FillRect(dc, &left, brush.Get());
+    ::FillRect(dc, &top, brush.Get());
+}
+
+void BottomRightBands(HDC dc, COLORREF colour, int x, int y, int right, int bottom, int t) {
+    ScopedBrush brush(CreateSolidBrush(colour));
+    const RECT lower = {x, bottom - t + 1, right - t + 1, bottom + 1};
+    const RECT side = {right - t + 1, y, right + 1, bottom + 1};
+    ::FillRect(dc, &lower, brush.Get());
+    ::FillRect(dc, &side, brush.Get());
+}
+
+} // namespace
+
+void clsGraphicUtility::SetDpi(int dpi) {
+    dpi_ = dpi;
+}
+
+int clsGraphicUtility::LineWidth() const {
+    return LineWidthAt(dpi_ > 0 ? dpi_ : DesignDpi);
+}
+
+// Lines are LineWidth() pixels wide: one at 96 DPI.
 void clsGraphicUtility::DrawButton(HDC hDC, int X, int Y, int w, int h, int lngStyle, bool flgPush,
                                    bool flgFocus) {
-    ScopedPen frame = SystemPen(COLOR_WINDOWFRAME);
-    ScopedPen highlight = SystemPen(COLOR_3DHILIGHT);
-    ScopedPen shadow = SystemPen(COLOR_BTNSHADOW);
-    ScopedPen darkShadow = SystemPen(COLOR_3DDKSHADOW);
+    const int t = LineWidth();
+    const COLORREF highlight = ::GetSysColor(COLOR_3DHILIGHT);
+    const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF darkShadow = ::GetSysColor(COLOR_3DDKSHADOW);
     int R = X + w - 1;
     int B = Y + h - 1;
     if (flgFocus) {
-        DrawPath(hDC, frame.Get(), {{X, Y}, {R, Y}, {R, B}, {X, B}, {X, Y}});
-        ++X;
-        ++Y;
-        --R;
-        --B;
+        const COLORREF frame = ::GetSysColor(COLOR_WINDOWFRAME);
+        TopLeftBands(hDC, frame, X, Y, R + t, B, t);
+        BottomRightBands(hDC, frame, X, Y, R, B, t);
+        X += t;
+        Y += t;
+        R -= t;
+        B -= t;
     }
     if (lngStyle == 0) {
-        HPEN topLeft = flgPush ? shadow.Get() : highlight.Get();
-        HPEN bottomRight = flgPush ? highlight.Get() : shadow.Get();
-        DrawPath(hDC, topLeft, {{X, B}, {X, Y}, {R, Y}});
-        DrawPath(hDC, bottomRight, {{X, B}, {R, B}, {R, Y - 1}});
+        TopLeftBands(hDC, flgPush ? shadow : highlight, X, Y, R, B, t);
+        BottomRightBands(hDC, flgPush ? highlight : shadow, X, Y, R, B, t);
     } else if (!flgPush) {
-        DrawPath(hDC, highlight.Get(), {{X, B}, {X, Y}, {R, Y}});
-        DrawPath(hDC, shadow.Get(), {{X + 1, B - 1}, {R - 1, B - 1}, {R - 1, Y}});
-        DrawPath(hDC, darkShadow.Get(), {{X, B}, {R, B}, {R, Y - 1}});
+        TopLeftBands(hDC, highlight, X, Y, R, B, t);
+        BottomRightBands(hDC, shadow, X + t, Y + t, R - t, B - t, t);
+        BottomRightBands(hDC, darkShadow, X, Y, R, B, t);
     } else {
-        DrawPath(hDC, darkShadow.Get(), {{X, B}, {X, Y}, {R, Y}});
-        DrawPath(hDC, shadow.Get(), {{X + 1, B - 1}, {X + 1, Y + 1}, {R - 1, Y + 1}});
-        DrawPath(hDC, highlight.Get(), {{X, B}, {R, B}, {R, Y - 1}});
+        TopLeftBands(hDC, darkShadow, X, Y, R, B, t);
+        TopLeftBands(hDC, shadow, X + t, Y + t, R - t, B - t, t);
+        BottomRightBands(hDC, highlight, X, Y, R, B, t);
     }
 }
 
 void clsGraphicUtility::DrawDiggur(HDC hDC, int X, int Y, int w, int h) {
-    ScopedPen shadow = SystemPen(COLOR_BTNSHADOW);
-    ScopedPen darkShadow = SystemPen(COLOR_3DDKSHADOW);
-    ScopedPen highlight = SystemPen(COLOR_3DHILIGHT);
+    const int t = LineWidth();
     const int R = X + w - 1;
     const int B = Y + h - 1;
-    DrawPath(hDC, shadow.Get(), {{X, B}, {X, Y}, {R, Y}});
-    DrawPath(hDC, darkShadow.Get(), {{X + 1, Y + h - 2}, {X + 1, Y + 1}, {R, Y + 1}});
-    DrawPath(hDC, highlight.Get(), {{X, B}, {R, B}, {R, Y - 1}});
+    TopLeftBands(hDC, ::GetSysColor(COLOR_BTNSHADOW), X, Y, R, B, t);
+    TopLeftBands(hDC, ::GetSysColor(COLOR_3DDKSHADOW), X + t, Y + t, R, B - t, t);
+    BottomRightBands(hDC, ::GetSysColor(COLOR_3DHILIGHT), X, Y, R, B, t);
 }
 
 COLORREF clsGraphicUtility::SetBackColor(HDC hDC, COLORREF crColor) {

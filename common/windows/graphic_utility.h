@@ -24,6 +24,11 @@ public:
     clsGraphicUtility& operator=(const clsGraphicUtility&) = delete;
 
     void InitGU(HDC hWindowDc);
+    // The DPI of the window drawn for: fonts are made for it (CreateFont) and
+    // the lines of frames are LineWidth() pixels wide. Until it is set, fonts
+    // follow the screen and lines are one pixel wide.
+    void SetDpi(int dpi);
+    int LineWidth() const;
     BOOL BitBlt(HDC hDestDC, int X, int Y, int nWidth, int nHeight, HDC hSrcDC, int xSrc, int ySrc,
                 DWORD dwRop);
     int TransBlt(HDC hDestDC, int X, int Y, int nWidth, int nHeight, HDC hSrcDC, int xSrc, int ySrc,
@@ -100,6 +105,7 @@ private:
                           COLORREF transparent) const;
 
     HDC referenceDc_ = nullptr;
+    int dpi_ = 0;
     PreparedImage prepared_;
     CopyList fonts_;
     CopyList pens_;

@@ -14,8 +14,18 @@ void clsPictureBox::Create(HWND parent, PictureBoxEvents* events, int left, int 
     height_ = height;
     CreateBound(L"KobachiPicture", 0, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                 L"", left, top, width, height, parent, nullptr);
-    if (ownImage_)
+    if (ownImage_) {
         image_.Create(ScreenSurface(), std::max(width, 1), std::max(height, 1));
+        FillWithFace();
+    }
+}
+
+// A new image shows the button face, the control's background, until its
+// owner draws: parts that it never fills (around the title strip's arrows)
+// are not black.
+void clsPictureBox::FillWithFace() {
+    RECT all = {0, 0, image_.width, image_.height};
+    FillRect(image_.hDC, &all, GetSysColorBrush(COLOR_BTNFACE));
 }
 
 void clsPictureBox::CreateFramed(HWND parent, int id, int left, int top, int width, int height) {
@@ -33,14 +43,31 @@ void clsPictureBox::CreateFramed(HWND parent, int id, int left, int top, int wid
                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
 }
 
+void clsPictureBox::MoveFramed(int left, int top, int width, int height) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    RECT frame = {0, 0, width, height};
+    AdjustWindowRectEx(&frame, WS_CHILD | WS_BORDER, FALSE, 0);
+    image_.Destroy();
+    image_.Create(ScreenSurface(), std::max(width, 1), std::max(height, 1));
+    RECT all = {0, 0, width, height};
+    FillRect(image_.hDC, &all, GetSysColorBrush(COLOR_WINDOW));
+    SetWindowPos(Handle(), nullptr, left, top, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void clsPictureBox::Move(int left, int top, int width, int height) {
     left_ = left;
     top_ = top;
     if (width != width_ || height != height_) {
         width_ = width;
         height_ = height;
-        if (ownImage_)
+        if (ownImage_) {
             image_.Resize(std::max(width, 1), std::max(height, 1));
+            FillWithFace();
+        }
     }
     SetWindowPos(Handle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -39,7 +39,11 @@ public:
     // A control with a thin border around a client area of width by height
     // and the control id `id`, its image in the window colour at first.
     void CreateFramed(HWND parent, int id, int left, int top, int width, int height);
+    // Moves a framed control; its client area becomes width by height, its
+    // image made anew in the window colour.
+    void MoveFramed(int left, int top, int width, int height);
 
+    // A new size makes the image anew, in the button face.
     void Move(int left, int top, int width, int height);
     void MoveTo(int left, int top);
     void Resize(int width, int height);
@@ -56,6 +60,7 @@ public:
 private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnPaint();
+    void FillWithFace();
     void OnButton(UINT button, bool down, LPARAM lParam);
 
     PictureBoxEvents* events_ = nullptr;

@@ -1,5 +1,6 @@
 #include "icon_select.h"
 
+#include "dpi.h"
 #include "dpi_scale.h"
 #include "icon_select_layout.h"
 #include "icon_text.h"
@@ -45,16 +46,19 @@ void frmIconSelect::Load(HWND owner, const clsPath& path, const clsTargetPaths& 
     owner_ = owner;
     path_ = &path;
     targets_ = &targets;
-    SIZE outer =
-        OuterSize(WindowStyle, WindowExStyle, ScaleFrom96(ClientWidth), ScaleFrom96(ClientHeight));
+    const int dpi = DpiOfWindow(owner);
+    SIZE outer = OuterSize(WindowStyle, WindowExStyle, ScaleFrom96(ClientWidth, dpi),
+                           ScaleFrom96(ClientHeight, dpi), dpi);
     // Owned: no taskbar button. Placed where the system places new windows.
     CreateBound(L"KobachiIconSelect", WindowExStyle, WindowStyle, L"アイコンの選択", CW_USEDEFAULT,
                 CW_USEDEFAULT, outer.cx, outer.cy, owner, nullptr);
     GU.InitGU(ScreenSurface());
+    GU.SetDpi(Dpi());
+    metrics_ = Layout::MetricsAt(Dpi());
     SetIconResource(IDI_PROGRAM);
     CreateControls();
     for (clsDeviceContext* image : {&IconImage, &ViewImage}) {
-        image->Create(ScreenSurface(), Layout::ImageWidth, Layout::ImageHeight(0));
+        image->Create(ScreenSurface(), metrics_.ImageWidth(), Layout::ImageHeight(0, metrics_));
         GU.FillRect(image->hDC, 0, 0, image->width, image->height, WindowColour());
     }
     pbMessage = L"アイコンを選択してください";
@@ -65,13 +69,13 @@ void frmIconSelect::Load(HWND owner, const clsPath& path, const clsTargetPaths& 
 void frmIconSelect::CreateControls() {
     font_.Reset(GU.CreateFont(L"ＭＳ Ｐゴシック", 9, 0, false, false, false, false, false, 0));
     HFONT font = font_.Get();
-    CreateLabel(Handle(), L"アイコン ：", LabelPlace, LabelFit::SizedToText, font);
+    Label1 = CreateLabel(Handle(), L"アイコン ：", LabelPlace, LabelFit::SizedToText, font);
     Text1 = CreateControl(Handle(), L"EDIT", L"", ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP,
                           WS_EX_CLIENTEDGE, Text1Place, Text1Id, font);
     Command1 = CreateControl(Handle(), L"BUTTON", L"参照", BS_PUSHBUTTON | WS_TABSTOP, 0,
                              Command1Place, Command1Id, font);
-    Pic1.Create(Handle(), this, ScaleFrom96(PictureLeft), ScaleFrom96(PictureTop),
-                ScaleFrom96(Layout::AreaWidth), ScaleFrom96(Layout::AreaHeight));
+    Pic1.Create(Handle(), this, Scale(PictureLeft), Scale(PictureTop), metrics_.AreaWidth,
+                metrics_.AreaHeight);
     ScrollBar = CreateControl(Handle(), L"SCROLLBAR", L"", SBS_VERT, 0,
                               {PictureLeft + Layout::AreaWidth, PictureTop, 0, Layout::AreaHeight},
                               ScrollBarId, font);
@@ -85,12 +89,13 @@ void frmIconSelect::CreateControls() {
 
 // A file with more rows than the picture shows gets a scroll bar beside the
 // picture; the window widens by the bar, so that the ten columns stay whole.
+// `extra` is in 96-DPI pixels.
 void frmIconSelect::LayOut(int extra) {
     if (extra == layoutExtra_)
         return;
     layoutExtra_ = extra;
-    SIZE outer = OuterSize(WindowStyle, WindowExStyle, ScaleFrom96(ClientWidth + extra),
-                           ScaleFrom96(ClientHeight));
+    SIZE outer = OuterSize(WindowStyle, WindowExStyle, Scale(ClientWidth + extra),
+                           Scale(ClientHeight), Dpi());
     SetWindowPos(Handle(), nullptr, 0, 0, outer.cx, outer.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     MoveControl(Text1, Moved(Text1Place, 0, extra));
@@ -103,13 +108,36 @@ void frmIconSelect::LayOut(int extra) {
     InvalidateRect(Handle(), nullptr, TRUE);
 }
 
+// Moved to a monitor of another scale: the font, the controls and the images
+// are made again for it, the icons drawn at the new size, the choice kept.
+void frmIconSelect::OnDpiChanged(LPARAM suggestedRect) {
+    GU.SetDpi(Dpi());
+    metrics_ = Layout::MetricsAt(Dpi());
+    font_.Reset(GU.CreateFont(L"ＭＳ Ｐゴシック", 9, 0, false, false, false, false, false, 0));
+    HFONT font = font_.Get();
+    MoveLabel(Label1, LabelPlace, LabelFit::SizedToText, font);
+    for (HWND control : {Text1, Command1, Command2, Command3, ScrollBar})
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    Pic1.Move(Scale(PictureLeft), Scale(PictureTop), metrics_.AreaWidth, metrics_.AreaHeight);
+    MoveToSuggestedRect(suggestedRect);
+    const int extra = std::max(layoutExtra_, 0);
+    layoutExtra_ = -1;
+    LayOut(extra);
+    const int topRow = TopRow;
+    const std::int64_t highlighted = highlighted_;
+    DrawIcons();
+    ScrollTo(topRow);
+    Highlight(highlighted);
+}
+
 // The picture sits in a sunken frame, as a picture box with a border does.
 void frmIconSelect::PaintFrame() {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(Handle(), &paint);
-    GU.DrawDiggur(dc, ScaleFrom96(PictureLeft - 2), ScaleFrom96(PictureTop - 2),
-                  ScaleFrom96(Layout::AreaWidth + 4 + std::max(layoutExtra_, 0)),
-                  ScaleFrom96(Layout::AreaHeight + 4));
+    const int line = GU.LineWidth();
+    GU.DrawDiggur(dc, Scale(PictureLeft) - 2 * line, Scale(PictureTop) - 2 * line,
+                  metrics_.AreaWidth + Scale(std::max(layoutExtra_, 0)) + 4 * line,
+                  metrics_.AreaHeight + 4 * line);
     EndPaint(Handle(), &paint);
 }
 
@@ -128,11 +156,11 @@ int frmIconSelect::CountIcons(const std::wstring& path) const {
 // as fast as one with a few.
 void frmIconSelect::DrawIcons() {
     drawnCount_ = std::max(IconCount, 0);
-    int height = Layout::ImageHeight(drawnCount_);
+    int height = Layout::ImageHeight(drawnCount_, metrics_);
     for (clsDeviceContext* image : {&IconImage, &ViewImage}) {
-        if (image->height != height) {
+        if (image->height != height || image->width != metrics_.ImageWidth()) {
             image->Destroy();
-            image->Create(ScreenSurface(), Layout::ImageWidth, height);
+            image->Create(ScreenSurface(), metrics_.ImageWidth(), height);
         }
     }
     GU.FillRect(IconImage.hDC, 0, 0, IconImage.width, IconImage.height, WindowColour());
@@ -154,13 +182,13 @@ bool frmIconSelect::DrawShownRows() {
         drew = true;
         int end = std::min(drawnCount_, (row + 1) * Layout::Columns);
         for (int index = row * Layout::Columns; index < end; ++index) {
-            Layout::Point cell = Layout::CellOrigin(index);
-            int x = cell.X + Layout::IconInset;
-            int y = cell.Y + Layout::IconInset;
+            Layout::Point cell = Layout::CellOrigin(index, metrics_);
+            int x = cell.X + metrics_.IconInset;
+            int y = cell.Y + metrics_.IconInset;
             if (pbAllowAssociation)
-                GetIcon.GetIconEx(IconImage.hDC, file, index, x, y, false);
+                GetIcon.GetIconEx(IconImage.hDC, file, index, x, y, false, metrics_.IconSize);
             else
-                GetIcon.GetIcon(IconImage.hDC, file, index, x, y, false);
+                GetIcon.GetIcon(IconImage.hDC, file, index, x, y, false, metrics_.IconSize);
         }
     }
     return drew;
@@ -175,9 +203,9 @@ bool frmIconSelect::DrawShownRows() {
 void frmIconSelect::ComposeView() {
     GU.BitBlt(ViewImage.hDC, 0, 0, ViewImage.width, ViewImage.height, IconImage.hDC, 0, 0, SRCCOPY);
     if (highlighted_ >= 0 && highlighted_ < drawnCount_) {
-        Layout::Point cell = Layout::CellOrigin(static_cast<int>(highlighted_));
+        Layout::Point cell = Layout::CellOrigin(static_cast<int>(highlighted_), metrics_);
         GU.DrawSelect(ViewImage.hDC, clsGraphicUtility::SystemColourFlag | COLOR_HIGHLIGHT, cell.X,
-                      cell.Y, Layout::CellSize, Layout::CellSize, false, 0);
+                      cell.Y, metrics_.CellSize, metrics_.CellSize, false, 0);
     }
 }
 
@@ -192,9 +220,9 @@ void frmIconSelect::ShowImages() {
     if (DrawShownRows())
         ComposeView();
     HDC surface = Pic1.Surface();
-    GU.FillRect(surface, 0, 0, Layout::AreaWidth, Layout::AreaHeight, WindowColour());
-    GU.BitBlt(surface, 0, 0, Layout::AreaWidth, Layout::AreaHeight, ViewImage.hDC, 0,
-              TopRow * Layout::CellSize, SRCCOPY);
+    GU.FillRect(surface, 0, 0, metrics_.AreaWidth, metrics_.AreaHeight, WindowColour());
+    GU.BitBlt(surface, 0, 0, metrics_.AreaWidth, metrics_.AreaHeight, ViewImage.hDC, 0,
+              TopRow * metrics_.CellSize, SRCCOPY);
     Pic1.Refresh();
 }
 
@@ -214,7 +242,9 @@ void frmIconSelect::UpdateScrollBar() {
         LayOut(0);
         return;
     }
-    LayOut(GetSystemMetrics(SM_CXVSCROLL));
+    // The bar's width in 96-DPI pixels: the system's width at the window's DPI,
+    // taken back to 96.
+    LayOut(MulDiv(MetricForDpi(SM_CXVSCROLL, Dpi()), DesignDpi, Dpi()));
     TopRow = Layout::ClampTopRow(TopRow, drawnCount_);
     SCROLLINFO info = {sizeof info};
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -334,7 +364,7 @@ bool frmIconSelect::IsDoubleClick(int x, int y) {
 
 void frmIconSelect::PictureMouseDown(clsPictureBox&, UINT button, int x, int y) {
     bool doubleClick = button == clsPictureBox::LeftButton && IsDoubleClick(x, y);
-    if (auto index = Layout::IconAt(x, y, TopRow, IconCount)) {
+    if (auto index = Layout::IconAt(x, y, TopRow, IconCount, metrics_)) {
         SelectedIcon = *index + 1;
         ShowChoice(*index);
         Highlight(*index);
@@ -383,6 +413,9 @@ LRESULT frmIconSelect::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return Default(message, wParam, lParam);
     case WM_PAINT:
         PaintFrame();
+        return 0;
+    case WM_DPICHANGED:
+        OnDpiChanged(lParam);
         return 0;
     case WM_VSCROLL:
         OnScroll(LOWORD(wParam));

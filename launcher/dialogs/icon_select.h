@@ -10,6 +10,7 @@
 #include "device_context.h"
 #include "get_icon.h"
 #include "graphic_utility.h"
+#include "icon_select_layout.h"
 #include "modal_window.h"
 #include "path.h"
 #include "picture_box.h"
@@ -57,6 +58,7 @@ private:
     void CreateControls();
     // Places the controls; `extra` is the width the scroll bar takes.
     void LayOut(int extra);
+    void OnDpiChanged(LPARAM suggestedRect);
     void PaintFrame();
 
     int CountIcons(const std::wstring& path) const;
@@ -90,12 +92,14 @@ private:
     clsDeviceContext IconImage;
     clsDeviceContext ViewImage;
     clsPictureBox Pic1;
+    HWND Label1 = nullptr;
     HWND Text1 = nullptr;
     HWND Command1 = nullptr;
     HWND Command2 = nullptr;
     HWND Command3 = nullptr;
     HWND ScrollBar = nullptr;
     ScopedFont font_;
+    IconSelectLayout::Metrics metrics_; // at the window's DPI
     int layoutExtra_ = -1;
 
     std::wstring IconFile;

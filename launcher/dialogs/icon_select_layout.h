@@ -9,6 +9,7 @@
 
 namespace IconSelectLayout {
 
+// Sizes at 96 DPI.
 constexpr int CellSize = 40;
 constexpr int Columns = 10;
 constexpr int VisibleRows = 4;
@@ -16,9 +17,22 @@ constexpr int VisibleRows = 4;
 constexpr int AreaWidth = 401;
 constexpr int AreaHeight = 161;
 constexpr int IconInset = 4;
+constexpr int IconSize = 32;
 // The off-screen images are a cell wider and higher than the area, and a cell
 // higher than all rows of the file, so that the last rows shown have room below.
 constexpr int ImageWidth = AreaWidth + CellSize;
+
+// The pixel sizes at a DPI, each scaled from 96 DPI.
+struct Metrics {
+    int CellSize = IconSelectLayout::CellSize;
+    int AreaWidth = IconSelectLayout::AreaWidth;
+    int AreaHeight = IconSelectLayout::AreaHeight;
+    int IconInset = IconSelectLayout::IconInset;
+    int IconSize = IconSelectLayout::IconSize;
+    int ImageWidth() const { return AreaWidth + CellSize; }
+};
+constexpr Metrics At96;
+Metrics MetricsAt(int dpi);
 
 struct Point {
     int X = 0;
@@ -27,18 +41,18 @@ struct Point {
 };
 
 int RowCount(int iconCount);
-int ImageHeight(int iconCount);
+int ImageHeight(int iconCount, const Metrics& metrics = At96);
 bool Scrolls(int iconCount);
 // The last row that can be the first one shown.
 int LastTopRow(int iconCount);
 int ClampTopRow(int topRow, int iconCount);
 
 // Top-left corner of icon `index`'s cell in the images of all rows.
-Point CellOrigin(int index);
+Point CellOrigin(int index, const Metrics& metrics = At96);
 
 // The icon drawn at (x, y) of the area while its first row shows row `topRow`;
 // nothing for a point beside the icons or outside the area.
-std::optional<int> IconAt(int x, int y, int topRow, int iconCount);
+std::optional<int> IconAt(int x, int y, int topRow, int iconCount, const Metrics& metrics = At96);
 
 // The first row to show so that icon `index` can be seen, moving from `topRow`
 // as little as possible.

@@ -1,7 +1,10 @@
 #include "own_menu.h"
 
 #include "device_context.h"
+#include "dpi.h"
+#include "dpi_scale.h"
 #include "graphic_utility.h"
+#include "keyed_bitmap.h"
 #include "own_menu_rules.h"
 #include "scoped_handle.h"
 #include "window_base.h"
@@ -28,9 +31,11 @@ constexpr COLORREF SystemColour(int index) {
 struct ItemRecord {
     int popup = 0;
     bool separator = false;
-    std::wstring caption; // the item's text; "-" for a separator
-    int height = 0;       // as last measured
-    int image = -1;       // index in the image stores, -1 for none
+    std::wstring caption;      // the item's text; "-" for a separator
+    int height = 0;            // as last measured
+    int image = -1;            // index in the image stores, -1 for none
+    HBITMAP picture = nullptr; // the caller's picture, made into icons at each DPI
+    COLORREF mask = 0;         // its transparent colour
 };
 
 struct PopupRecord {
@@ -40,6 +45,7 @@ struct PopupRecord {
     BannerKind bannerKind = NoBanner;
     clsDeviceContext bannerImage; // made again whenever the menu was measured
     ScopedFont bannerFont;        // made by SetMenuSidebar
+    FontDescription bannerFontDescription;
     COLORREF topColour = 0;
     COLORREF bottomColour = SystemColour(COLOR_ACTIVECAPTION);
     int bannerWidth = 0;
@@ -51,9 +57,12 @@ struct PopupRecord {
 struct WindowRecord {
     HWND window = nullptr;
     WNDPROC previous = nullptr;
-    Edge edge; // the system's edge sizes when the window was attached
+    Edge edge; // the system's edge sizes at the menus' DPI
     ScopedFont menuFont;
-    int imageWidth = 16;
+    int dpi = 96; // what the menus are measured and drawn for
+    int imageWidth96 = 16;
+    int imageHeight96 = 16;
+    int imageWidth = 16; // at the menus' DPI
     int imageHeight = 16;
     // The pictures as icons of imageWidth x imageHeight, their mask colour
     // transparent, and the same with their colours inverted.
@@ -183,13 +192,21 @@ void MakeOwnerDrawn(WindowRecord& window, HMENU menu) {
 
 // A copy of `picture` with the pixels of the mask colour black, and the mask
 // that is set exactly there; `invert` complements every other pixel.
-// An icon of width x height from `picture`, stretched when its size differs.
+// A picture of another size is first remade at width x height
+// (keyed_picture.h), its mask colour kept exact.
 ScopedIcon IconFromPicture(HBITMAP picture, COLORREF mask, bool invert, int width, int height) {
     BITMAP info = {};
     if (!picture || GetObjectW(picture, sizeof info, &info) == 0 || info.bmWidth <= 0)
         return ScopedIcon();
-    const int pictureWidth = info.bmWidth;
-    const int pictureHeight = std::abs(info.bmHeight);
+    ScopedBitmap scaled;
+    if (info.bmWidth != width || std::abs(info.bmHeight) != height) {
+        scaled = ScaledKeyedBitmap(picture, mask, width, height);
+        if (!scaled)
+            return ScopedIcon();
+        picture = scaled.Get();
+    }
+    const int pictureWidth = width;
+    const int pictureHeight = height;
     HDC screen = ScreenSurface();
     ScopedBitmap maskBitmap(CreateBitmap(width, height, 1, 1, nullptr));
     ScopedBitmap colourBitmap(CreateCompatibleBitmap(screen, width, height));
@@ -219,6 +236,73 @@ ScopedIcon IconFromPicture(HBITMAP picture, COLORREF mask, bool invert, int widt
     icon.hbmMask = maskBitmap.Get();
     icon.hbmColor = colourBitmap.Get();
     return ScopedIcon(CreateIconIndirect(&icon));
+}
+
+// The item's picture as its icons at the window's image size.
+bool MakeItemIcons(WindowRecord& window, ItemRecord& item) {
+    ScopedIcon icon =
+        IconFromPicture(item.picture, item.mask, false, window.imageWidth, window.imageHeight);
+    ScopedIcon inverted =
+        IconFromPicture(item.picture, item.mask, true, window.imageWidth, window.imageHeight);
+    if (!icon || !inverted)
+        return false;
+    // A second picture for an item replaces its first; both stores keep the
+    // same indexes.
+    if (item.image < 0) {
+        item.image = static_cast<int>(window.images.size());
+        window.images.emplace_back();
+        window.invertedImages.emplace_back();
+    }
+    window.images[static_cast<size_t>(item.image)] = std::move(icon);
+    window.invertedImages[static_cast<size_t>(item.image)] = std::move(inverted);
+    window.popups[static_cast<size_t>(item.popup)].needsRendering = true;
+    return true;
+}
+
+// The banner's font and width at the window's DPI: the font's points at that
+// DPI, the width from the caption font's height as the system draws it.
+void MakeBannerFont(const WindowRecord& window, PopupRecord& popup) {
+    const FontDescription& font = popup.bannerFontDescription;
+    LOGFONTW description = {};
+    description.lfHeight = -static_cast<LONG>(std::lround(font.Size * window.dpi / 72));
+    description.lfWeight = font.Weight;
+    description.lfItalic = font.Italic;
+    description.lfUnderline = font.Underline;
+    description.lfStrikeOut = font.StrikeOut;
+    description.lfCharSet = font.Charset;
+    description.lfEscapement = 900;
+    description.lfOrientation = 900;
+    lstrcpynW(description.lfFaceName, font.Name.c_str(), LF_FACESIZE);
+    popup.bannerFont.Reset(CreateFontIndirectW(&description));
+    // Measured in the default font of a fresh screen surface, which the
+    // system makes for its own DPI.
+    ScopedWindowDc screen(nullptr);
+    const int textHeight =
+        MulDiv(MeasureText(screen.Get(), popup.bannerText).cy, window.dpi, SystemDpi());
+    popup.bannerWidth = OwnMenuRules::BannerWidth(textHeight, window.edge);
+    popup.needsRendering = true;
+}
+
+// Setting the items again makes the system measure them again.
+void RemeasureItems(HMENU menu) {
+    const int count = GetMenuItemCount(menu);
+    for (int position = 0; position < count; ++position) {
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_DATA;
+        if (GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info))
+            SetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info);
+    }
+}
+
+// The menu font, the edges and the pictures of a window's menus for a DPI.
+void MeasureForDpi(WindowRecord& window, int dpi) {
+    window.dpi = dpi;
+    LOGFONTW menuFont = NonClientMetricsForDpi(dpi).lfMenuFont;
+    window.menuFont.Reset(CreateFontIndirectW(&menuFont));
+    window.edge = {MetricForDpi(SM_CXEDGE, dpi), MetricForDpi(SM_CYEDGE, dpi)};
+    window.imageWidth = ScaleFrom96(window.imageWidth96, dpi);
+    window.imageHeight = ScaleFrom96(window.imageHeight96, dpi);
 }
 
 void RenderBanner(WindowRecord& window, PopupRecord& popup, HDC menuSurface) {
@@ -421,8 +505,11 @@ int Holder::Attach(HWND window, int imageWidth, int imageHeight) {
     record->window = window;
     LOGFONTW menuFont = SystemFonts().lfMenuFont;
     record->menuFont.Reset(CreateFontIndirectW(&menuFont));
-    record->imageWidth = imageWidth;
-    record->imageHeight = imageHeight;
+    record->dpi = SystemDpi();
+    record->imageWidth96 = imageWidth;
+    record->imageHeight96 = imageHeight;
+    record->imageWidth = ScaleFrom96(imageWidth, record->dpi);
+    record->imageHeight = ScaleFrom96(imageHeight, record->dpi);
     record->edge = state.edge;
     record->GU.InitGU(ScreenSurface());
     const int count = GetMenuItemCount(bar);
@@ -471,23 +558,10 @@ int Holder::SetItemImage(int position, HBITMAP picture) {
     if (index < 0)
         return -1;
     ItemRecord& item = window->items[static_cast<size_t>(index)];
-    const COLORREF mask = Resolved(window->GU, state_->maskColour);
-    ScopedIcon icon =
-        IconFromPicture(picture, mask, false, window->imageWidth, window->imageHeight);
-    ScopedIcon inverted =
-        IconFromPicture(picture, mask, true, window->imageWidth, window->imageHeight);
-    if (!icon || !inverted)
+    item.picture = picture;
+    item.mask = Resolved(window->GU, state_->maskColour);
+    if (!MakeItemIcons(*window, item))
         return -1; // no picture (a resource that did not load): drawn without one
-    // A second picture for an item replaces its first; both stores keep the
-    // same indexes.
-    if (item.image < 0) {
-        item.image = static_cast<int>(window->images.size());
-        window->images.emplace_back();
-        window->invertedImages.emplace_back();
-    }
-    window->images[static_cast<size_t>(item.image)] = std::move(icon);
-    window->invertedImages[static_cast<size_t>(item.image)] = std::move(inverted);
-    window->popups[static_cast<size_t>(item.popup)].needsRendering = true;
     return index;
 }
 
@@ -498,35 +572,26 @@ void Holder::SetMenuSidebar(BannerKind kind, const std::wstring& text,
         return;
     popup->needsRendering = true;
     popup->bannerKind = kind;
-
-    LOGFONTW description = {};
-    description.lfHeight = -static_cast<LONG>(std::lround(font.Size * 96 / 72));
-    description.lfWeight = font.Weight;
-    description.lfItalic = font.Italic;
-    description.lfUnderline = font.Underline;
-    description.lfStrikeOut = font.StrikeOut;
-    description.lfCharSet = font.Charset;
-    description.lfEscapement = 900;
-    description.lfOrientation = 900;
-    lstrcpynW(description.lfFaceName, font.Name.c_str(), LF_FACESIZE);
-    popup->bannerFont.Reset(CreateFontIndirectW(&description));
-
+    popup->bannerFontDescription = font;
     popup->bannerText = text;
-    {
-        // Measured in the default font of a fresh screen surface.
-        ScopedWindowDc screen(nullptr);
-        popup->bannerWidth =
-            OwnMenuRules::BannerWidth(MeasureText(screen.Get(), text).cy, state_->edge);
-    }
+    MakeBannerFont(*CurrentWindow(*state_), *popup);
+    RemeasureItems(popup->menu);
+}
 
-    // Setting the items again makes the system measure them again.
-    const int count = GetMenuItemCount(popup->menu);
-    for (int position = 0; position < count; ++position) {
-        MENUITEMINFOW info = {};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_FTYPE | MIIM_DATA;
-        if (GetMenuItemInfoW(popup->menu, static_cast<UINT>(position), TRUE, &info))
-            SetMenuItemInfoW(popup->menu, static_cast<UINT>(position), TRUE, &info);
+void Holder::SetDpi(int dpi) {
+    for (const auto& window : state_->windows) {
+        if (window->dpi == dpi)
+            continue;
+        MeasureForDpi(*window, dpi);
+        for (ItemRecord& item : window->items)
+            if (item.picture)
+                MakeItemIcons(*window, item);
+        for (PopupRecord& popup : window->popups) {
+            if (popup.bannerKind == LeftBanner)
+                MakeBannerFont(*window, popup);
+            popup.needsRendering = true;
+            RemeasureItems(popup.menu);
+        }
     }
 }
 

@@ -46,7 +46,8 @@ public:
     // the system's edge sizes.
     void Start();
     // 0 when attached now, the window's index when it was attached before (it
-    // becomes the current window), -1 when the window has no menu bar.
+    // becomes the current window), -1 when the window has no menu bar. The
+    // image size is the pictures' size at 96 DPI.
     int Attach(HWND window, int imageWidth, int imageHeight);
     // Makes the pop-up at `barPosition` of the window's menu bar, followed
     // down through the item positions of `path`, the current menu. False,
@@ -62,6 +63,12 @@ public:
     int SetItemImage(int position, HBITMAP picture);
     // Gives the current menu a banner showing `text` in the font described.
     void SetMenuSidebar(BannerKind kind, const std::wstring& text, const FontDescription& font);
+    // Measures and draws the menus of every window attached for `dpi` (that
+    // of the monitor they open on): the system's menu font and edges at that
+    // DPI, the pictures remade at the image size scaled from 96 DPI, the
+    // banners' fonts at their points there. The menus are attached at the
+    // system's DPI.
+    void SetDpi(int dpi);
     // Puts the window's own procedure back and frees what was made for it.
     void Detach(HWND window);
 

@@ -1,5 +1,6 @@
 #include "pop_up_menu.h"
 
+#include "dpi.h"
 #include "own_menu.h"
 
 #include <iterator>
@@ -133,6 +134,8 @@ HMENU frmPopUpMenu::Menu(HolderMenu which) const {
 }
 
 UINT frmPopUpMenu::PopUp(HolderMenu which, HWND owner, POINT screenPoint) {
+    // Measured and drawn for the monitor the menu opens on.
+    ownMenu_.SetDpi(DpiOfPoint(screenPoint));
     UINT command = TrackPopupMenu(Menu(which), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN,
                                   screenPoint.x, screenPoint.y, 0, Handle(), nullptr);
     // Lets the menu close properly when the caller's window is not a visible

@@ -1,5 +1,6 @@
 #include "property.h"
 
+#include "dpi.h"
 #include "dpi_scale.h"
 #include "drive_root.h"
 #include "icon_select.h"
@@ -58,9 +59,13 @@ const wchar_t* const FolderWarning =
     L"「再試行」  プログラムが適切なフォルダを選択します。\r\n"
     L"「無視」  そのまま登録します。";
 
-bool IsInsideIconBox(int x, int y) {
-    // Edges included: 0 to 45 in the box's pixels.
-    return x >= 0 && x <= frmProperty::IconBoxSize && y >= 0 && y <= frmProperty::IconBoxSize;
+// The icon's place in the icon box at 96 DPI.
+constexpr int IconInBox = 6;
+constexpr int IconSize = 32;
+
+bool IsInsideIconBox(int x, int y, int boxSize) {
+    // Edges included: 0 to 45 in the box's pixels at 96 DPI.
+    return x >= 0 && x <= boxSize && y >= 0 && y <= boxSize;
 }
 
 } // namespace
@@ -73,31 +78,42 @@ void frmProperty::Show(PropertyTarget target) {
     target_ = std::move(target);
     Pressed = false;
     focusBeforeDeactivation_ = nullptr;
+    iconApplied_ = false;
     GU.InitGU(ScreenSurface());
     CreateWindowAndControls();
     SetIconResource(IDI_PROGRAM);
-    // The working copy: the page's strip as it is stored; a missing file
-    // gives an empty image that the first cell written widens.
-    WorkingCopy = IconCache::PrepareForDraw(target_.PageId, target_.Slots, 0);
+    PrepareWorkingCopy();
     if (target_.DirectEntry)
         LoadDirectEntry();
     else
         LoadEditMode();
 }
 
+// The working copy: the page's strip of the dialog's icon size as it is
+// stored; a missing file gives an empty image that the first cell written
+// widens.
+void frmProperty::PrepareWorkingCopy() {
+    WorkingCopy = IconCache::PrepareForDraw(target_.PageId, target_.Slots, 0, Scale(IconSize));
+}
+
 void frmProperty::CreateWindowAndControls() {
-    SIZE outer =
-        OuterSize(WindowStyle, WindowExStyle, ScaleFrom96(ClientWidth), ScaleFrom96(ClientHeight));
+    // Made at the owner's DPI, where it opens; sized again at its own.
+    const int dpi = DpiOfWindow(target_.Owner);
+    SIZE outer = OuterSize(WindowStyle, WindowExStyle, ScaleFrom96(ClientWidth, dpi),
+                           ScaleFrom96(ClientHeight, dpi), dpi);
     // Owned by the main window: no taskbar button of its own.
     CreateBound(L"KobachiProperty", WindowExStyle, WindowStyle, L"プロパティ", 0, 0, outer.cx,
                 outer.cy, target_.Owner, nullptr);
+    SetClientSize96(ClientWidth, ClientHeight);
+    GU.SetDpi(Dpi());
     font_.Reset(GU.CreateFont(L"ＭＳ Ｐゴシック", 9, 0, false, false, false, false, false, 0));
     HFONT font = font_.Get();
 
-    cmbIcon.Create(Handle(), this, ScaleFrom96(IconBoxPlace.x), ScaleFrom96(IconBoxPlace.y),
-                   ScaleFrom96(IconBoxPlace.width), ScaleFrom96(IconBoxPlace.height));
-    for (const Label& label : Labels)
-        CreateLabel(Handle(), label.caption, label.place, LabelFit::RightAligned, font);
+    cmbIcon.Create(Handle(), this, Scale(IconBoxPlace.x), Scale(IconBoxPlace.y),
+                   Scale(IconBoxPlace.width), Scale(IconBoxPlace.height));
+    for (size_t i = 0; i < std::size(Labels); ++i)
+        labels_[i] =
+            CreateLabel(Handle(), Labels[i].caption, Labels[i].place, LabelFit::RightAligned, font);
     // Tab order: the boxes from the top, the window size before the verb as
     // they stand, then the buttons.
     auto createText = [&](int field) {
@@ -114,11 +130,66 @@ void frmProperty::CreateWindowAndControls() {
     for (const wchar_t* entry : WindowSizeEntries)
         SendMessageW(Combo1, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
     createText(VerbField);
-    CreateControl(Handle(), L"BUTTON", L"O    K", BS_PUSHBUTTON | WS_TABSTOP, 0, Command1Place,
-                  Command1Id, font);
-    CreateControl(Handle(), L"BUTTON", L"キャンセル", BS_PUSHBUTTON | WS_TABSTOP, 0, Command2Place,
-                  Command2Id, font);
+    command1_ = CreateControl(Handle(), L"BUTTON", L"O    K", BS_PUSHBUTTON | WS_TABSTOP, 0,
+                              Command1Place, Command1Id, font);
+    command2_ = CreateControl(Handle(), L"BUTTON", L"キャンセル", BS_PUSHBUTTON | WS_TABSTOP, 0,
+                              Command2Place, Command2Id, font);
     CentreOnOwner();
+}
+
+// Moved to a monitor of another scale: the font, the controls and the icon
+// box are made again for it, the icon from the strip of the new size (or the
+// icon chosen in the dialog, drawn at it).
+void frmProperty::OnDpiChanged(LPARAM suggestedRect) {
+    GU.SetDpi(Dpi());
+    ScopedFont font(GU.CreateFont(L"ＭＳ Ｐゴシック", 9, 0, false, false, false, false, false, 0));
+    for (size_t i = 0; i < std::size(Labels); ++i)
+        MoveLabel(labels_[i], Labels[i].place, LabelFit::RightAligned, font.Get());
+    for (int field = 0; field < FieldCount; ++field)
+        MoveControlInFont(Text1[field], TextPlaces[field], font.Get());
+    Place comboPlace = ComboPlace;
+    comboPlace.height += ComboListHeight;
+    MoveControlInFont(Combo1, comboPlace, font.Get());
+    MoveControlInFont(command1_, Command1Place, font.Get());
+    MoveControlInFont(command2_, Command2Place, font.Get());
+    font_ = std::move(font);
+    cmbIcon.Move(Scale(IconBoxPlace.x), Scale(IconBoxPlace.y), Scale(IconBoxPlace.width),
+                 Scale(IconBoxPlace.height));
+    MoveToSuggestedRect(suggestedRect);
+    SetClientSize96(ClientWidth, ClientHeight);
+
+    PrepareWorkingCopy();
+    if (iconApplied_) {
+        ApplyIcon(IconText);
+    } else if (target_.DirectEntry) {
+        BlankIconCell();
+        DrawIconBox(false);
+    } else {
+        ShowStoredIcon(ReadShellData(*target_.Store, Section()).Icon);
+        DrawIconBox(false);
+    }
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+// The slot's cell of the working copy becomes plain button face.
+void frmProperty::BlankIconCell() {
+    const int box = Scale(IconBoxSize);
+    GU.FillRect(cmbIcon.Surface(), 0, 0, box, box, ButtonFace());
+    IconCache::StoreCell(WorkingCopy, target_.Slot, cmbIcon.Surface(), Scale(IconInBox),
+                         Scale(IconInBox), target_.Slots);
+}
+
+// Without a usable cell in the strip (no strip, too narrow a strip, a cell
+// never written) the box shows the button's own icon, which the strip keeps
+// on OK.
+void frmProperty::ShowStoredIcon(const std::wstring& iconText) {
+    if (IconCache::HasUsableCell(WorkingCopy, target_.Slot))
+        return;
+    const int box = Scale(IconBoxSize);
+    const int at = Scale(IconInBox);
+    GU.FillRect(cmbIcon.Surface(), 0, 0, box, box, ButtonFace());
+    DrawStoredIcon(iconText);
+    IconCache::StoreCell(WorkingCopy, target_.Slot, cmbIcon.Surface(), at, at, target_.Slots);
 }
 
 void frmProperty::CentreOnOwner() {
@@ -140,9 +211,7 @@ void frmProperty::CentreOnOwner() {
 void frmProperty::LoadDirectEntry() {
     for (HWND box : Text1)
         SetWindowTextW(box, L"");
-    // The slot's cell of the working copy becomes plain button face.
-    GU.FillRect(cmbIcon.Surface(), 0, 0, IconBoxSize, IconBoxSize, ButtonFace());
-    IconCache::StoreCell(WorkingCopy, target_.Slot, cmbIcon.Surface(), 6, 6, target_.Slots);
+    BlankIconCell();
     IconText.clear();
     DrawIconBox(false);
     SendMessageW(Combo1, CB_SETCURSEL, 0, 0);
@@ -161,13 +230,7 @@ void frmProperty::LoadEditMode() {
     for (int field = 0; field < FieldCount; ++field)
         SetWindowTextW(Text1[field], values[field]->c_str());
     IconText = record.Icon;
-    if (!IconCache::HasUsableCell(WorkingCopy, target_.Slot)) {
-        // No strip, too narrow a strip, or a cell never written: the box
-        // shows the button's own icon, which the strip keeps on OK.
-        GU.FillRect(cmbIcon.Surface(), 0, 0, IconBoxSize, IconBoxSize, ButtonFace());
-        DrawStoredIcon(record.Icon);
-        IconCache::StoreCell(WorkingCopy, target_.Slot, cmbIcon.Surface(), 6, 6, target_.Slots);
-    }
+    ShowStoredIcon(record.Icon);
     DrawIconBox(false);
     SendMessageW(Combo1, CB_SETCURSEL,
                  static_cast<WPARAM>(WindowSizeListPosition(record.WindowSize)), 0);
@@ -176,28 +239,34 @@ void frmProperty::LoadEditMode() {
     SendMessageW(Text1[NameField], EM_SETSEL, 0, -1);
 }
 
+// A pressed box moves its icon right and down by a frame line.
 void frmProperty::DrawIconBox(bool pressed) {
     HDC box = cmbIcon.Surface();
-    GU.FillRect(box, 0, 0, IconBoxSize, IconBoxSize, ButtonFace());
-    int at = pressed ? 7 : 6;
+    const int size = Scale(IconBoxSize);
+    GU.FillRect(box, 0, 0, size, size, ButtonFace());
+    int at = Scale(IconInBox) + (pressed ? GU.LineWidth() : 0);
     IconCache::DrawCell(WorkingCopy, target_.Slot, box, at, at);
-    GU.DrawButton(box, 0, 0, IconBoxSize, IconBoxSize, ThickFrame, pressed, pressed);
+    GU.DrawButton(box, 0, 0, size, size, ThickFrame, pressed, pressed);
     cmbIcon.Refresh();
 }
 
 void frmProperty::DrawStoredIcon(const std::wstring& iconText) {
-    GetIcon.GetIconFromCommand(cmbIcon.Surface(), target_.Targets->ResolveIconText(iconText), 6, 6,
-                               false);
+    const int at = Scale(IconInBox);
+    GetIcon.GetIconFromCommand(cmbIcon.Surface(), target_.Targets->ResolveIconText(iconText), at,
+                               at, false, Scale(IconSize));
 }
 
 void frmProperty::ApplyIcon(const std::wstring& iconText) {
     HDC box = cmbIcon.Surface();
-    GU.FillRect(box, 0, 0, IconBoxSize, IconBoxSize, ButtonFace());
+    const int size = Scale(IconBoxSize);
+    const int at = Scale(IconInBox);
+    GU.FillRect(box, 0, 0, size, size, ButtonFace());
     DrawStoredIcon(iconText);
-    IconCache::StoreCell(WorkingCopy, target_.Slot, box, 6, 6, target_.Slots);
-    GU.DrawButton(box, 0, 0, IconBoxSize, IconBoxSize, ThickFrame, false, false);
+    IconCache::StoreCell(WorkingCopy, target_.Slot, box, at, at, target_.Slots);
+    GU.DrawButton(box, 0, 0, size, size, ThickFrame, false, false);
     cmbIcon.Refresh();
     IconText = iconText;
+    iconApplied_ = true;
 }
 
 void frmProperty::ChangeIcon() {
@@ -247,11 +316,11 @@ void frmProperty::PictureMouseDown(clsPictureBox&, UINT button, int, int) {
 void frmProperty::PictureMouseUp(clsPictureBox&, UINT button, int x, int y) {
     if (button == clsPictureBox::LeftButton) {
         DrawIconBox(false);
-        if (IsInsideIconBox(x, y) && Pressed) {
+        if (IsInsideIconBox(x, y, Scale(IconBoxSize)) && Pressed) {
             Pressed = false;
             ChangeIcon();
         }
-    } else if (button == clsPictureBox::RightButton && IsInsideIconBox(x, y)) {
+    } else if (button == clsPictureBox::RightButton && IsInsideIconBox(x, y, Scale(IconBoxSize))) {
         ShowIconMenu();
     }
 }
@@ -284,8 +353,10 @@ void frmProperty::OkClick() {
         ReportSaveFailure();
         return;
     }
-    if (writes.SaveStrip)
-        IconCache::SaveStrip(target_.PageId, WorkingCopy.Image);
+    if (writes.SaveStrip) {
+        IconCache::SaveStrip(target_.PageId, WorkingCopy);
+        IconCache::ForgetCellInOtherSizes(target_.PageId, target_.Slot, WorkingCopy.CellSize);
+    }
     CheckWorkingFolderThenClose();
 }
 
@@ -393,6 +464,9 @@ LRESULT frmProperty::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
     case WM_CLOSE:
         Unload();
+        return 0;
+    case WM_DPICHANGED:
+        OnDpiChanged(lParam);
         return 0;
     case WM_ACTIVATE:
         // A plain window forgets its focused control when it is deactivated.

@@ -59,7 +59,7 @@ public:
     static constexpr int Command2Id = IDCANCEL;
     static constexpr int Text1Id = 1100; // + the box's index
     static constexpr int Combo1Id = 1110;
-    static constexpr int IconBoxSize = 45;
+    static constexpr int IconBoxSize = 45; // at 96 DPI
 
 private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -68,6 +68,8 @@ private:
     void PictureKeyDown(clsPictureBox& box, UINT virtualKey) override;
 
     void CreateWindowAndControls();
+    void PrepareWorkingCopy();
+    void OnDpiChanged(LPARAM suggestedRect);
     void CentreOnOwner();
     void LoadDirectEntry();
     void LoadEditMode();
@@ -76,7 +78,9 @@ private:
     // frame, or an icon text's icon drawn and taken into that cell.
     void DrawIconBox(bool pressed);
     void ApplyIcon(const std::wstring& iconText);
-    // The icon of an icon text as it is stored, drawn at (6, 6) of the box.
+    void BlankIconCell();
+    void ShowStoredIcon(const std::wstring& iconText);
+    // The icon of an icon text as it is stored, drawn at the icon's place in the box.
     void DrawStoredIcon(const std::wstring& iconText);
     void ShowIconMenu();
 
@@ -101,6 +105,10 @@ private:
     clsPictureBox cmbIcon;
     std::array<HWND, PropertyRules::FieldCount> Text1 = {};
     HWND Combo1 = nullptr;
+    std::array<HWND, 7> labels_ = {};
+    HWND command1_ = nullptr;
+    HWND command2_ = nullptr;
+    bool iconApplied_ = false; // an icon was chosen, refreshed or reset in the dialog
     ScopedFont font_;
     std::wstring IconText; // what cmbIcon's tag holds: the icon to store, empty for none chosen
     bool Pressed = false;

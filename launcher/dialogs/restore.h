@@ -28,6 +28,9 @@ public:
 private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void CreateControls();
+    void OnDpiChanged(LPARAM suggestedRect);
+    // A row's height in the list's font.
+    int ItemHeight() const;
     void MeasureItem(MEASUREITEMSTRUCT& item);
     void DrawItem(const DRAWITEMSTRUCT& item);
     int Selected() const;

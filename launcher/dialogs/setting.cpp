@@ -1,5 +1,6 @@
 #include "setting.h"
 
+#include "dpi.h"
 #include "dpi_scale.h"
 #include "icon_cache.h"
 #include "resource_ids.h"
@@ -24,11 +25,15 @@ SettingsDialogResult frmSetting::Show(HWND mainWindow, SettingsDialogInput input
     settings_ = in_.Settings;
     accepted_ = false;
     restored_ = false;
-    SIZE outer = OuterSize(Style, ExStyle, ScaleFrom96(ClientWidth), ScaleFrom96(ClientHeight));
+    // Made at the main window's DPI, where it opens; sized again at its own.
+    const int dpi = DpiOfWindow(mainWindow);
+    SIZE outer = OuterSize(Style, ExStyle, ScaleFrom96(ClientWidth, dpi),
+                           ScaleFrom96(ClientHeight, dpi), dpi);
     // Owned by the main window: no taskbar button of its own.
     CreateBound(ClassName, ExStyle, Style, L"設定", 0, 0, outer.cx, outer.cy, mainWindow, nullptr);
     if (!Handle())
         return {false, settings_, false};
+    SetClientSize96(ClientWidth, ClientHeight);
     CreateControls();
     Opening();
     RunModal(mainWindow, in_.Modals);
@@ -259,6 +264,12 @@ LRESULT frmSetting::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         return Default(message, wParam, lParam);
     case WM_CLOSE:
+        return 0;
+    case WM_DPICHANGED:
+        PlaceControlsAgain();
+        MoveToSuggestedRect(lParam);
+        SetClientSize96(ClientWidth, ClientHeight);
+        SetIconResource(IDI_PROGRAM);
         return 0;
     default:
         return ModalWindow::OnMessage(message, wParam, lParam);

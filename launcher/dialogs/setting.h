@@ -79,7 +79,9 @@ private:
 
     // The controls (setting_layout.cpp).
     void CreateControls();
+    void PlaceControlsAgain();
     void CreateFonts();
+    HFONT FontOf(int face) const;
     HWND CreateControl(HWND container, int id, const wchar_t* className, DWORD style, DWORD exStyle,
                        int x, int y, int width, int height, const wchar_t* caption, HFONT font);
     void AddTooltip(int id, const wchar_t* text);

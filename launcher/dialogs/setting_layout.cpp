@@ -94,7 +94,10 @@ const ControlLayout Controls[] = {
     {Frame5, Pasteboard1_1, Kind::Frame, 4, 4, 297, 89, nullptr},
     {Label4, Pasteboard1_1, Kind::Label, F2x + 8, F2y + 20, 50, 12, L"登録名　："},
     {Text2, Pasteboard1_1, Kind::TextBox, F2x + 64, F2y + 16, 225, 18, nullptr},
-    {Label3_0, Pasteboard1_1, Kind::Label, F2x + 12, F2y + 40, 89, 25,
+    // 96 wide rather than 89: "※ユーザー別に　" is eight characters of 12
+    // pixels, and only so the text breaks after its ideographic space into the
+    // two lines the label has room for.
+    {Label3_0, Pasteboard1_1, Kind::Label, F2x + 12, F2y + 40, 96, 25,
      L"※ユーザー別に　登録できます。", Face::Note},
     {Command3, Pasteboard1_1, Kind::Button, F2x + 112, F2y + 40, 81, 21, L"登録する"},
     {Command4, Pasteboard1_1, Kind::Button, F2x + 208, F2y + 40, 81, 21, L"解除する"},
@@ -167,7 +170,35 @@ HWND frmSetting::CreateControl(HWND container, int id, const wchar_t* className,
     return control;
 }
 
+HFONT frmSetting::FontOf(int face) const {
+    switch (static_cast<Face>(face)) {
+    case Face::Plus:
+        return plusFont_.Get();
+    case Face::Note:
+        return noteFont_.Get();
+    default:
+        return dialogFont_.Get();
+    }
+}
+
+namespace {
+
+// A list is placed with the height of its open list.
+ControlPlace PlaceOf(const ControlLayout& entry) {
+    return {entry.x, entry.y, entry.width,
+            entry.kind == Kind::List ? OpenListHeight : entry.height};
+}
+
+// The closed box of a list keeps the height of the table.
+void SetListHeight(HWND list, const ControlLayout& entry, int dpi) {
+    SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
+                 ScaleFrom96(entry.height, dpi) - ScaleFrom96(6, dpi));
+}
+
+} // namespace
+
 void frmSetting::CreateControls() {
+    GU.SetDpi(Dpi());
     CreateFonts();
     for (size_t i = 0; i < std::size(Panels); ++i) {
         const PanelLayout& panel = Panels[i];
@@ -185,15 +216,14 @@ void frmSetting::CreateControls() {
         // A check box of two lines' height wraps its caption.
         if (entry.kind == Kind::Check && entry.height >= 24)
             kind.style |= BS_MULTILINE | BS_TOP;
-        int height = entry.kind == Kind::List ? OpenListHeight : entry.height;
-        HFONT font = entry.face == Face::Plus   ? plusFont_.Get()
-                     : entry.face == Face::Note ? noteFont_.Get()
-                                                : dialogFont_.Get();
+        ControlPlace place = PlaceOf(entry);
         HWND control = CreateControl(container, entry.id, kind.name, kind.style, kind.exStyle,
-                                     entry.x, entry.y, entry.width, height, entry.caption, font);
+                                     place.x, place.y, place.width, place.height, entry.caption,
+                                     FontOf(static_cast<int>(entry.face)));
         if (entry.kind == Kind::List)
-            SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
-                         ScaleFrom96(entry.height) - 6);
+            SetListHeight(control, entry, Dpi());
+        if (entry.kind == Kind::Label)
+            FitLabelToText(control);
     }
     // The page chooser lies over the pages' frames, and the pages' lowest row
     // under the tops of OK and Cancel.
@@ -216,6 +246,26 @@ void frmSetting::CreateControls() {
     AddTooltip(Command3, L"ショートカットを作成します。");
     AddTooltip(Command6, L"アイコンキャッシュを削除します");
     AddTooltip(Command8, L"設定とボタンを以前の状態に戻します");
+}
+
+// Moved to a monitor of another scale: the fonts, the panels and every
+// control are made again and placed for it.
+void frmSetting::PlaceControlsAgain() {
+    GU.SetDpi(Dpi());
+    CreateFonts();
+    for (size_t i = 0; i < std::size(Panels); ++i) {
+        const PanelLayout& panel = Panels[i];
+        panels_[i].Place(panel.x, panel.y, panel.width, panel.height);
+    }
+    for (const ControlLayout& entry : Controls) {
+        HWND control = Item(entry.id);
+        MoveControlInFont(control, PlaceOf(entry), FontOf(static_cast<int>(entry.face)));
+        if (entry.kind == Kind::List)
+            SetListHeight(control, entry, Dpi());
+        if (entry.kind == Kind::Label)
+            FitLabelToText(control);
+        InvalidateRect(control, nullptr, TRUE);
+    }
 }
 
 void frmSetting::AddTooltip(int id, const wchar_t* text) {

@@ -10,7 +10,9 @@
 
 class clsSettingPanel : public WindowBase {
 public:
+    // Places at 96 DPI, at the DPI of the parent's window.
     void Create(HWND parent, int id, int x, int y, int width, int height);
+    void Place(int x, int y, int width, int height);
 
 private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

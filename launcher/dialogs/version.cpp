@@ -1,6 +1,7 @@
 #include "version.h"
 
 #include "dialog_controls.h"
+#include "dpi.h"
 #include "dpi_scale.h"
 #include "resource_ids.h"
 #include "version_build_settings.h"
@@ -15,16 +16,22 @@ constexpr DWORD Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD ExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 constexpr int ClientWidth = 316;
 constexpr int ClientHeight = 165;
+constexpr ControlPlace PicturePlace = {8, 8, 32, 32};
+constexpr ControlPlace OkPlace = {256, 8, 53, 21};
 
 } // namespace
 
 void frmVersion::Show(HWND owner, std::function<void()> checkUpdate, ModalStack* modals) {
     checkUpdate_ = std::move(checkUpdate);
-    SIZE outer = OuterSize(Style, ExStyle, ScaleFrom96(ClientWidth), ScaleFrom96(ClientHeight));
+    // Made at the owner's DPI, where it opens; sized again at its own.
+    const int dpi = DpiOfWindow(owner);
+    SIZE outer = OuterSize(Style, ExStyle, ScaleFrom96(ClientWidth, dpi),
+                           ScaleFrom96(ClientHeight, dpi), dpi);
     CreateBound(ClassName, ExStyle, Style, L"バージョン情報", 0, 0, outer.cx, outer.cy, owner,
                 nullptr);
     if (!Handle())
         return;
+    SetClientSize96(ClientWidth, ClientHeight);
     Load();
     RunModal(owner, modals);
 }
@@ -34,8 +41,10 @@ void frmVersion::PressOk() {
 }
 
 HWND frmVersion::AddLabel(int id, int x, int y, const std::wstring& text, DWORD style) {
-    return CreateLabel(Handle(), text.c_str(), {x, y, 0, 0}, LabelFit::SizedToText, font_.Get(), id,
-                       style);
+    HWND label = CreateLabel(Handle(), text.c_str(), {x, y, 0, 0}, LabelFit::SizedToText,
+                             font_.Get(), id, style);
+    labels_.push_back({label, {x, y, 0, 0}});
+    return label;
 }
 
 void frmVersion::BindLink(clsLink& link, int id, int x, int y, const std::wstring& caption,
@@ -48,13 +57,12 @@ void frmVersion::BindLink(clsLink& link, int id, int x, int y, const std::wstrin
 
 void frmVersion::Load() {
     SetIconResource(IDI_PROGRAM);
+    GU.SetDpi(Dpi());
     font_.Reset(GU.CreateFont(L"ＭＳ Ｐゴシック", 9, 0, false, false, false, false, false, 0));
 
-    HWND picture = CreateControl(Handle(), L"STATIC", nullptr, SS_ICON, 0, {8, 8, 32, 32}, Picture1,
-                                 font_.Get());
-    HANDLE icon = LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON,
-                             ScaleFrom96(32), ScaleFrom96(32), LR_SHARED);
-    SendMessageW(picture, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+    picture_ = CreateControl(Handle(), L"STATIC", nullptr, SS_ICON, 0, PicturePlace, Picture1,
+                             font_.Get());
+    ShowProgramIcon();
 
     AddLabel(Label1, 48, 12, L"Kobachi Version");
     AddLabel(lbVersion, 140, 12, GetVersionText());
@@ -75,20 +83,45 @@ void frmVersion::Load() {
         cancel = true;
     };
 
-    CreateControl(Handle(), L"BUTTON", L"O K", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {256, 8, 53, 21},
-                  Command2, font_.Get());
+    okButton_ = CreateControl(Handle(), L"BUTTON", L"O K", WS_TABSTOP | BS_DEFPUSHBUTTON, 0,
+                              OkPlace, Command2, font_.Get());
 }
 
-// Two lines from x 48 to 248: the button shadow above the 3D highlight.
+// The program's icon at the size of the box's DPI.
+void frmVersion::ShowProgramIcon() {
+    HANDLE icon = LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON,
+                             Scale(32), Scale(32), LR_SHARED);
+    SendMessageW(picture_, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+}
+
+// Moved to a monitor of another scale: the font and every control are made
+// again and placed for it; the links keep their state.
+void frmVersion::OnDpiChanged(LPARAM suggestedRect) {
+    GU.SetDpi(Dpi());
+    ScopedFont font(GU.CreateFont(L"ＭＳ Ｐゴシック", 9, 0, false, false, false, false, false, 0));
+    for (const PlacedLabel& label : labels_)
+        MoveLabel(label.window, label.place, LabelFit::SizedToText, font.Get());
+    for (clsLink* link : {&lbMAL, &lbURL, &lbUpdate})
+        link->InternetLink(link->InternetLink()); // its font made again from the label's
+    MoveControlInFont(picture_, PicturePlace, font.Get());
+    ShowProgramIcon();
+    MoveControlInFont(okButton_, OkPlace, font.Get());
+    font_ = std::move(font);
+    MoveToSuggestedRect(suggestedRect);
+    SetClientSize96(ClientWidth, ClientHeight);
+    SetIconResource(IDI_PROGRAM);
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+// Two lines from x 48 to 248: the button shadow above the 3D highlight, each
+// a frame line thick.
 void frmVersion::DrawEtchedLine(HDC dc, int y) {
     const int colours[] = {COLOR_BTNSHADOW, COLOR_3DHILIGHT};
+    const int line = GU.LineWidth();
     for (int i = 0; i < 2; ++i) {
-        ScopedPen pen(GU.CreatePen(PS_SOLID, 1,
-                                   GU.GetSysColor(clsGraphicUtility::SystemColourFlag |
-                                                  static_cast<COLORREF>(colours[i]))));
-        ScopedSelect selected(dc, pen.Get());
-        GU.MoveTo(dc, ScaleFrom96(48), ScaleFrom96(y + i));
-        GU.LineTo(dc, ScaleFrom96(248) + 1, ScaleFrom96(y + i));
+        const COLORREF colour =
+            GU.GetSysColor(clsGraphicUtility::SystemColourFlag | static_cast<COLORREF>(colours[i]));
+        GU.FillRect(dc, Scale(48), Scale(y + i), Scale(248) + 1 - Scale(48), line, colour);
     }
 }
 
@@ -112,6 +145,9 @@ LRESULT frmVersion::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CLOSE:
         PressOk();
+        return 0;
+    case WM_DPICHANGED:
+        OnDpiChanged(lParam);
         return 0;
     default:
         return ModalWindow::OnMessage(message, wParam, lParam);

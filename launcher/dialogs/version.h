@@ -3,6 +3,7 @@
 // link, the web address, and a link that runs the online update check.
 // Modal over the window that opens it.
 
+#include "dialog_controls.h"
 #include "graphic_utility.h"
 #include "link.h"
 #include "modal_window.h"
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class frmVersion : public ModalWindow {
 public:
@@ -31,8 +33,19 @@ private:
     HWND AddLabel(int id, int x, int y, const std::wstring& text, DWORD style = 0);
     void BindLink(clsLink& link, int id, int x, int y, const std::wstring& caption,
                   const std::wstring& toolTip, const std::wstring& url);
+    void ShowProgramIcon();
+    void OnDpiChanged(LPARAM suggestedRect);
     void OnPaint();
     void DrawEtchedLine(HDC dc, int y);
+
+    // The labels (the links' among them) and their places at 96 DPI.
+    struct PlacedLabel {
+        HWND window;
+        ControlPlace place;
+    };
+    std::vector<PlacedLabel> labels_;
+    HWND picture_ = nullptr;
+    HWND okButton_ = nullptr;
 
     std::function<void()> checkUpdate_;
     clsLink lbMAL;

@@ -1,5 +1,6 @@
 #include "frm_main.h"
 
+#include "dpi.h"
 #include "hotkey_combinations.h"
 #include "resource_ids.h"
 #include "save_failure.h"
@@ -87,15 +88,16 @@ void frmMain::Load(bool show) {
     LoadPageList();
 
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
-    // Owned by the hidden holder, so the window gets no taskbar button.
-    CreateBound(MainClassName, 0, style, MainCaption, CW_USEDEFAULT, CW_USEDEFAULT,
-                GridWidth() + 11, GridHeight() + 60, PopUpMenu.Handle(), nullptr, ProgramIcon(32));
+    // Owned by the hidden holder, so the window gets no taskbar button. It is
+    // sized to its grid once it knows its DPI (CreateControls).
+    CreateBound(MainClassName, 0, style, MainCaption, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
+                PopUpMenu.Handle(), nullptr, ProgramIcon(32));
+    dpi_ = Dpi();
+    UpdateGeometry();
     existence_ = std::make_unique<clsExistenceCheck>(Handle(), ExistenceAnswersMessage);
     CreateDrawingResources();
     CreateControls();
-    SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ProgramIcon(32)));
-    SendMessageW(Handle(), WM_SETICON, ICON_SMALL,
-                 reinterpret_cast<LPARAM>(ProgramIcon(GetSystemMetrics(SM_CXSMICON))));
+    SetWindowIcons();
 
     TaskTray.targetForm(Handle());
     TaskTray.OnTask();
@@ -123,6 +125,14 @@ void frmMain::AfterFirstPaint() {
     UiThreadOle::Ensure();
     if (dropTarget_)
         dropTarget_->Register();
+}
+
+// The caption's and the task switcher's icons at the sizes of the window's DPI.
+void frmMain::SetWindowIcons() {
+    SendMessageW(Handle(), WM_SETICON, ICON_BIG,
+                 reinterpret_cast<LPARAM>(ProgramIcon(MetricForDpi(SM_CXICON, dpi_))));
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL,
+                 reinterpret_cast<LPARAM>(ProgramIcon(MetricForDpi(SM_CXSMICON, dpi_))));
 }
 
 void frmMain::LoadPageList() {
@@ -224,12 +234,11 @@ void frmMain::ToggleShown() {
 void frmMain::ApplyPinAtStart() {
     if (Settings.AlwaysOnTop == 1 || Settings.TopWindowFlag == 1) {
         WindowManager.FormFronter();
-        GU.BitBlt(picClip.hDC, 0, 0, 16, 16, picOn.hDC, 0, 0, SRCCOPY);
         Settings.TopWindowFlag = 1;
     } else {
         WindowManager.FormBacker();
-        GU.BitBlt(picClip.hDC, 0, 0, 16, 16, picOff.hDC, 0, 0, SRCCOPY);
     }
+    SelectPinPicture();
 }
 
 // A combination that another program holds is not lost in silence: the user
@@ -394,6 +403,9 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SIZE:
         OnResized();
+        return 0;
+    case WM_DPICHANGED:
+        OnDpiChanged(DpiOfDpiChanged(wParam), lParam);
         return 0;
     case WM_KEYDOWN:
         HandleKeyDown(static_cast<UINT>(wParam));

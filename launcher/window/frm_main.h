@@ -38,6 +38,7 @@
 #include "shell_data.h"
 #include "task_tray.h"
 #include "window_base.h"
+#include "window_geometry.h"
 #include "window_manager.h"
 
 #include <windows.h>
@@ -98,7 +99,8 @@ public:
     // The line's text; empty when no search is open.
     std::wstring SearchText() const;
 
-    // Geometry.
+    // Geometry: every part at the window's DPI (window_geometry.h).
+    const MainWindowGeometry& Geometry() const { return geometry_; }
     void SizeWindow(int width, int height);
     void FitWindowToGrid();
     // Sizes the images and controls to the grid.
@@ -153,9 +155,6 @@ public:
     // Posted by the update check: the main window unloads once the dialogs
     // that were open have closed.
     static constexpr UINT UnloadRequestMessage = WM_APP + 1;
-
-    static constexpr int CellSize = 56;
-    static constexpr int StripHeight = 21;
 
 private:
     enum class UnloadReason { Program, WindowsSession };
@@ -337,10 +336,18 @@ private:
     void RecordPosition();
     void Unload(UnloadReason reason);
 
-    // Start-up of the drawing resources and the controls.
+    // Start-up of the drawing resources and the controls, all for the
+    // window's DPI; a WM_DPICHANGED makes them again for the new one.
+    void UpdateGeometry();
     void CreateDrawingResources();
+    void CreateFonts();
+    void CreateFrameImage();
     void CreateControls();
+    void PlaceControls();
     void LoadPictures();
+    void SetWindowIcons();
+    void OnDpiChanged(int dpi, LPARAM suggestedRect);
+    int CellOf(int coordinate) const;
     void PrepareGridImage();
     void DrawSunkenFrame(const clsPictureBox& control);
     IconCache::GridSpot SelectedSlotSpot() const;
@@ -373,8 +380,8 @@ private:
     COLORREF ButtonFaceColour() {
         return GU.GetSysColor(clsGraphicUtility::SystemColourFlag | COLOR_BTNFACE);
     }
-    int GridWidth() const;
-    int GridHeight() const;
+    int GridWidth() const { return geometry_.GridWidth(); }
+    int GridHeight() const { return geometry_.GridHeight(); }
 
     clsLauncher& launcher_;
     SettingsRecord& Settings; // launcher_.Settings
@@ -386,6 +393,8 @@ private:
 
     bool unloading_ = false;
     UINT taskbarCreatedMessage_ = 0;
+    int dpi_ = 96; // what the window is laid out and drawn for
+    MainWindowGeometry geometry_;
     bool ResizeEnabled = false;
 
     frmProperty PropertyForm; // loaded while a button is edited or typed in

@@ -63,7 +63,8 @@ void DescribeDrive(ShellData& record, const std::wstring& path) {
 IconCache::GridSpot frmMain::SelectedSlotSpot() const {
     int column = SelectedSlot % Settings.ButtonX;
     int row = SelectedSlot / Settings.ButtonX;
-    return {GridImage.hDC, column * CellSize + 12, row * CellSize + 6};
+    return {GridImage.hDC, geometry_.CellLeft(column) + geometry_.IconLeft,
+            geometry_.CellTop(row) + geometry_.IconTop, geometry_.IconSize, geometry_.Cell};
 }
 
 // A record that could not be saved is not there: the icon cache is left alone,
@@ -205,8 +206,8 @@ void frmMain::menuDeleteClick() {
 void frmMain::DropFiles(POINT gridPoint, const std::wstring& firstPath) {
     if (gridPoint.x < 0 || gridPoint.y < 0)
         return;
-    int column = gridPoint.x / CellSize;
-    int row = gridPoint.y / CellSize;
+    int column = CellOf(gridPoint.x);
+    int row = CellOf(gridPoint.y);
     if (column >= Settings.ButtonX || row >= Settings.ButtonY)
         return;
     SelectedSlot = column + Settings.ButtonX * row;

@@ -3,8 +3,12 @@
 
 #include "frm_main.h"
 
+#include "dpi_scale.h"
 #include "icon_cache.h"
+#include "keyed_bitmap.h"
 #include "resource_ids.h"
+
+#include <utility>
 
 namespace {
 
@@ -12,28 +16,19 @@ constexpr COLORREF PictureKey = RGB(192, 192, 192);
 constexpr int Thick = 1;
 constexpr int Flat = 0;
 
-// A picture kept in the program's resources, copied into an off-screen image.
-void LoadResourcePicture(clsDeviceContext& image, int resourceId) {
-    ScopedBitmap bitmap(static_cast<HBITMAP>(LoadImageW(
-        ProgramInstance(), MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-    BITMAP info = {};
-    GetObjectW(bitmap.Get(), sizeof info, &info);
-    image.Create(ScreenSurface(), std::max<LONG>(info.bmWidth, 1),
-                 std::max<LONG>(info.bmHeight, 1));
-    ScopedMemoryDc source(CreateCompatibleDC(ScreenSurface()));
-    ScopedSelect selected(source.Get(), bitmap.Get());
-    image.BitBlt(image.hDC, 0, 0, info.bmWidth, info.bmHeight, source.Get(), 0, 0, SRCCOPY);
-}
-
 } // namespace
 
+// The pictures at the window's DPI: at 96 DPI as they are kept, at any other
+// scale remade from them (keyed_picture.h).
 void frmMain::LoadPictures() {
-    LoadResourcePicture(picOn, IDB_PIN_ON);
-    LoadResourcePicture(picOff, IDB_PIN_OFF);
-    LoadResourcePicture(picL, IDB_ARROW_LEFT);
-    LoadResourcePicture(picR, IDB_ARROW_RIGHT);
-    LoadResourcePicture(NonePic, IDB_MISSING_TARGET);
-    picClip.Create(ScreenSurface(), 20, 20);
+    const int picture = geometry_.PictureSize;
+    for (auto [image, id] : {std::pair{&picOn, IDB_PIN_ON}, std::pair{&picOff, IDB_PIN_OFF},
+                             std::pair{&picL, IDB_ARROW_LEFT}, std::pair{&picR, IDB_ARROW_RIGHT}})
+        LoadKeyedResourcePicture(*image, id, PictureKey, picture, picture);
+    LoadKeyedResourcePicture(NonePic, IDB_MISSING_TARGET, PictureKey, geometry_.IconSize,
+                             geometry_.IconSize);
+    picClip.Destroy();
+    picClip.Create(ScreenSurface(), geometry_.Pin.Width, geometry_.Pin.Height);
 }
 
 void frmMain::FreeDrawingResources() {
@@ -52,13 +47,17 @@ void frmMain::ShowGrid() {
 // The cell of the keyboard selection has the raised frame of a default
 // button, with a focus rectangle inside it.
 void frmMain::DrawCellRaised(int column, int row) {
-    int x = column * CellSize;
-    int y = row * CellSize;
+    const int cell = geometry_.Cell;
+    int x = geometry_.CellLeft(column);
+    int y = geometry_.CellTop(row);
     bool selected = keyboardCell_ == column + row * Settings.ButtonX;
-    GU.BitBlt(ComposedImage.hDC, x, y, CellSize, CellSize, GridImage.hDC, x, y, SRCCOPY);
-    GU.TransFast(ComposedImage.hDC, x, y, CellSize, CellSize, selected ? 2 * CellSize : 0, 0);
-    if (selected)
-        GU.DrawFocusRect(ComposedImage.hDC, x + 4, y + 4, CellSize - 8, CellSize - 8);
+    GU.BitBlt(ComposedImage.hDC, x, y, cell, cell, GridImage.hDC, x, y, SRCCOPY);
+    GU.TransFast(ComposedImage.hDC, x, y, cell, cell, selected ? 2 * cell : 0, 0);
+    if (selected) {
+        const int inset = ScaleFrom96(4, dpi_);
+        GU.DrawFocusRect(ComposedImage.hDC, x + inset, y + inset, cell - 2 * inset,
+                         cell - 2 * inset);
+    }
 }
 
 // A cell whose content changed, drawn pressed while the left button holds it.
@@ -76,12 +75,15 @@ void frmMain::DrawAllCellsRaised() {
             DrawCellRaised(column, row);
 }
 
+// The cell's content moves right and down by a frame line.
 void frmMain::DrawCellPressed(int column, int row) {
-    int x = column * CellSize;
-    int y = row * CellSize;
-    GU.BitBlt(ComposedImage.hDC, x + 1, y + 1, CellSize - 2, CellSize - 2, GridImage.hDC, x, y,
-              SRCCOPY);
-    GU.TransFast(ComposedImage.hDC, x, y, CellSize, CellSize, CellSize, 0);
+    const int cell = geometry_.Cell;
+    const int shift = geometry_.Line;
+    int x = geometry_.CellLeft(column);
+    int y = geometry_.CellTop(row);
+    GU.BitBlt(ComposedImage.hDC, x + shift, y + shift, cell - 2 * shift, cell - 2 * shift,
+              GridImage.hDC, x, y, SRCCOPY);
+    GU.TransFast(ComposedImage.hDC, x, y, cell, cell, cell, 0);
 }
 
 // Whether a slot's target counts as missing for the drawing: with the
@@ -99,11 +101,12 @@ bool frmMain::DrawsAsMissing(const ShellData& record) const {
 // target that turns out to be missing.
 void frmMain::DrawSlotIcon(int slot, bool missing, bool answered, bool& stripChanged) {
     const ShellData& record = ShellDataList[static_cast<size_t>(slot)];
-    int iconX = (slot % Settings.ButtonX) * CellSize + 12;
-    int iconY = (slot / Settings.ButtonX) * CellSize + 6;
+    const int iconSize = geometry_.IconSize;
+    int iconX = geometry_.CellLeft(slot % Settings.ButtonX) + geometry_.IconLeft;
+    int iconY = geometry_.CellTop(slot / Settings.ButtonX) + geometry_.IconTop;
     DrawnIcon& drawn = drawnIcons_[static_cast<size_t>(slot)];
     if (missing) {
-        GU.TransBlt(GridImage.hDC, iconX, iconY, 32, 32, NonePic.hDC, 0, 0, PictureKey);
+        GU.TransBlt(GridImage.hDC, iconX, iconY, iconSize, iconSize, NonePic.hDC, 0, 0, PictureKey);
         drawn = DrawnIcon::Missing;
     } else if (!strip_.Rebuilding && IconCache::HasUsableCell(strip_, slot)) {
         IconCache::DrawCell(strip_, slot, GridImage.hDC, iconX, iconY);
@@ -112,7 +115,7 @@ void frmMain::DrawSlotIcon(int slot, bool missing, bool answered, bool& stripCha
         // A rebuilt strip, or a cell that the strip cannot give (too narrow a
         // strip, a cell never written): the button's own icon, kept in the cell.
         GetIcon.GetIconFromCommand(GridImage.hDC, launcher_.Targets.ResolveIconText(record.Icon),
-                                   iconX, iconY, false);
+                                   iconX, iconY, false, iconSize);
         IconCache::StoreCell(strip_, slot, GridImage.hDC, iconX, iconY,
                              Settings.ButtonX * Settings.ButtonY);
         stripChanged = true;
@@ -128,7 +131,8 @@ void frmMain::DrawSlot(int column, int row, bool& stripChanged) {
     if (!record.Existence)
         return;
     DrawSlotIcon(slot, DrawsAsMissing(record), false, stripChanged);
-    GU.TextOut(GridImage.hDC, column * CellSize + 28, row * CellSize + 40, record.Name);
+    GU.TextOut(GridImage.hDC, geometry_.CellLeft(column) + geometry_.CaptionCentre,
+               geometry_.CellTop(row) + geometry_.CaptionTop, record.Name);
 }
 
 // Each occupied slot is drawn at once from what is known of its target; the
@@ -136,7 +140,7 @@ void frmMain::DrawSlot(int column, int row, bool& stripChanged) {
 // they change (TakeExistenceAnswers).
 void frmMain::DrawMainDc() {
     strip_ = IconCache::PrepareForDraw(CurrentPage, Settings.ButtonX * Settings.ButtonY,
-                                       Settings.ExistCeck);
+                                       Settings.ExistCeck, geometry_.IconSize);
     drawnIcons_.assign(ShellDataList.size(), DrawnIcon::None);
     GU.FillRect(GridImage.hDC, 0, 0, GridImage.width, GridImage.height, ButtonFaceColour());
     bool stripChanged = false;
@@ -156,7 +160,7 @@ void frmMain::DrawMainDc() {
 void frmMain::ShowPage() {
     DrawMainDc();
     if (stripCellsTaken_)
-        IconCache::SaveStrip(CurrentPage, strip_.Image);
+        IconCache::SaveStrip(CurrentPage, strip_);
     stripCellsTaken_ = false;
     strip_.Rebuilding = false; // from here the written cells tell what the strip holds
 
@@ -204,8 +208,9 @@ void frmMain::TakeExistenceAnswers() {
                 continue;
             int column = static_cast<int>(slot) % Settings.ButtonX;
             int row = static_cast<int>(slot) / Settings.ButtonX;
-            GU.FillRect(GridImage.hDC, column * CellSize + 12, row * CellSize + 6, 32, 32,
-                        ButtonFaceColour());
+            GU.FillRect(GridImage.hDC, geometry_.CellLeft(column) + geometry_.IconLeft,
+                        geometry_.CellTop(row) + geometry_.IconTop, geometry_.IconSize,
+                        geometry_.IconSize, ButtonFaceColour());
             if (ShowsResults()) {
                 int work = 1; // the icon from its file, should its strip have none
                 DrawResultIcon(static_cast<int>(slot), !answer.exists, true, work);
@@ -222,7 +227,7 @@ void frmMain::TakeExistenceAnswers() {
     if (changed)
         ShowGrid();
     if (stripChanged)
-        IconCache::SaveStrip(CurrentPage, strip_.Image);
+        IconCache::SaveStrip(CurrentPage, strip_);
     if (!answersToDraw_.empty())
         PostMessageW(Handle(), ExistenceAnswersMessage, 0, 0);
     if (ShowsResults() && HasWaitingResultIcons())
@@ -241,7 +246,8 @@ void frmMain::UpdatePageMenu() {
 
 void frmMain::SelectPinPicture() {
     const clsDeviceContext& picture = Settings.TopWindowFlag != 0 ? picOn : picOff;
-    GU.BitBlt(picClip.hDC, 0, 0, 16, 16, picture.hDC, 0, 0, SRCCOPY);
+    GU.BitBlt(picClip.hDC, 0, 0, geometry_.PictureSize, geometry_.PictureSize, picture.hDC, 0, 0,
+              SRCCOPY);
 }
 
 void frmMain::ApplyWindowOrder() {
@@ -259,7 +265,8 @@ void frmMain::DrawTitleRaised() {
     HDC dc = Pic3.Surface();
     GU.FillRect(dc, 0, 0, Pic3.Width(), Pic3.Height(), ButtonFaceColour());
     GU.DrawButton(dc, 0, 0, Pic3.Width(), Pic3.Height(), Thick, false, false);
-    GU.TextOut(dc, Pic3.Width() / 2, 4, Pages.PageNameList[static_cast<size_t>(CurrentPosition)]);
+    GU.TextOut(dc, Pic3.Width() / 2, geometry_.TextTop,
+               Pages.PageNameList[static_cast<size_t>(CurrentPosition)]);
     Pic3.Refresh();
 }
 
@@ -267,59 +274,75 @@ void frmMain::DrawTitlePressed() {
     HDC dc = Pic3.Surface();
     GU.FillRect(dc, 0, 0, Pic3.Width(), Pic3.Height(), ButtonFaceColour());
     GU.DrawButton(dc, 0, 0, Pic3.Width(), Pic3.Height(), Thick, true, false);
-    GU.TextOut(dc, Pic3.Width() / 2 + 2, 5,
+    GU.TextOut(dc, Pic3.Width() / 2 + geometry_.TitlePressedShift,
+               geometry_.TextTop + geometry_.Line,
                Pages.PageNameList[static_cast<size_t>(CurrentPosition)]);
     Pic3.Refresh();
 }
 
+// The arrows' halves, each a button with its picture; a pressed one moves its
+// picture right and down by a frame line.
 void frmMain::DrawArrowsRaised(bool fill) {
     HDC dc = Pic4.Surface();
-    int h = Pic4.Height();
+    const int h = Pic4.Height();
+    const int half = geometry_.ArrowWidth;
+    const int picture = geometry_.PictureSize;
+    const int top = geometry_.ArrowPictureTop;
     if (fill)
-        GU.FillRect(dc, 0, 0, 32, h, ButtonFaceColour());
-    GU.TransBlt(dc, 0, 2, 16, 16, picL.hDC, 0, 0, PictureKey);
-    GU.TransBlt(dc, 16, 2, 16, 16, picR.hDC, 0, 0, PictureKey);
-    GU.DrawButton(dc, 0, 0, 16, h, Thick, false, false);
-    GU.DrawButton(dc, 16, 0, 16, h, Thick, false, false);
+        GU.FillRect(dc, 0, 0, 2 * half, h, ButtonFaceColour());
+    GU.TransBlt(dc, 0, top, picture, picture, picL.hDC, 0, 0, PictureKey);
+    GU.TransBlt(dc, half, top, picture, picture, picR.hDC, 0, 0, PictureKey);
+    GU.DrawButton(dc, 0, 0, half, h, Thick, false, false);
+    GU.DrawButton(dc, half, 0, half, h, Thick, false, false);
     Pic4.Refresh();
 }
 
 void frmMain::DrawLeftArrowPressed() {
     HDC dc = Pic4.Surface();
-    GU.FillRect(dc, 0, 0, 16, Pic4.Height(), ButtonFaceColour());
-    GU.TransBlt(dc, 1, 3, 16, 16, picL.hDC, 0, 0, PictureKey);
-    GU.DrawButton(dc, 0, 0, 16, Pic4.Height(), Thick, true, false);
+    const int half = geometry_.ArrowWidth;
+    const int picture = geometry_.PictureSize;
+    const int shift = geometry_.Line;
+    GU.FillRect(dc, 0, 0, half, Pic4.Height(), ButtonFaceColour());
+    GU.TransBlt(dc, shift, geometry_.ArrowPictureTop + shift, picture, picture, picL.hDC, 0, 0,
+                PictureKey);
+    GU.DrawButton(dc, 0, 0, half, Pic4.Height(), Thick, true, false);
     Pic4.Refresh();
 }
 
 void frmMain::DrawRightArrowPressed() {
     HDC dc = Pic4.Surface();
-    GU.FillRect(dc, 16, 0, 16, Pic4.Height(), ButtonFaceColour());
-    GU.TransBlt(dc, 17, 3, 16, 16, picR.hDC, 0, 0, PictureKey);
-    GU.DrawButton(dc, 16, 0, 16, Pic4.Height(), Thick, true, false);
+    const int half = geometry_.ArrowWidth;
+    const int picture = geometry_.PictureSize;
+    const int shift = geometry_.Line;
+    GU.FillRect(dc, half, 0, half, Pic4.Height(), ButtonFaceColour());
+    GU.TransBlt(dc, half + shift, geometry_.ArrowPictureTop + shift, picture, picture, picR.hDC, 0,
+                0, PictureKey);
+    GU.DrawButton(dc, half, 0, half, Pic4.Height(), Thick, true, false);
     Pic4.Refresh();
 }
 
 void frmMain::DrawSettingsRaised() {
     HDC dc = Pic6.Surface();
     GU.FillRect(dc, 0, 0, Pic6.Width(), Pic6.Height(), ButtonFaceColour());
-    GU.TextOut(dc, Pic6.Width() / 2, 4, L"設定");
+    GU.TextOut(dc, Pic6.Width() / 2, geometry_.TextTop, L"設定");
     GU.DrawButton(dc, 0, 0, Pic6.Width(), Pic6.Height(), Thick, false, false);
     Pic6.Refresh();
 }
 
 void frmMain::DrawSettingsPressed() {
     HDC dc = Pic6.Surface();
+    const int shift = geometry_.Line;
     GU.FillRect(dc, 0, 0, Pic6.Width(), Pic6.Height(), ButtonFaceColour());
-    GU.TextOut(dc, Pic6.Width() / 2 + 1, 5, L"設定");
+    GU.TextOut(dc, Pic6.Width() / 2 + shift, geometry_.TextTop + shift, L"設定");
     GU.DrawButton(dc, 0, 0, Pic6.Width(), Pic6.Height(), Thick, true, false);
     Pic6.Refresh();
 }
 
 void frmMain::DrawPinPlain() {
     HDC dc = Pic5.Surface();
+    const int picture = geometry_.PictureSize;
     GU.FillRect(dc, 0, 0, Pic5.Width(), Pic5.Height(), ButtonFaceColour());
-    GU.TransBlt(dc, 0, 0, 16, 16, picClip.hDC, 0, 0, PictureKey);
+    GU.TransBlt(dc, 0, 0, picture, picture, picClip.hDC, 0, 0, PictureKey);
     Pic5.Refresh();
 }
 
@@ -330,8 +353,10 @@ void frmMain::DrawPinHover() {
 
 void frmMain::DrawPinPressed() {
     HDC dc = Pic5.Surface();
+    const int picture = geometry_.PictureSize;
+    const int shift = geometry_.Line;
     GU.FillRect(dc, 0, 0, Pic5.Width(), Pic5.Height(), ButtonFaceColour());
-    GU.TransBlt(dc, 1, 1, 16, 16, picClip.hDC, 0, 0, PictureKey);
+    GU.TransBlt(dc, shift, shift, picture, picture, picClip.hDC, 0, 0, PictureKey);
     GU.DrawButton(dc, 0, 0, Pic5.Width(), Pic5.Height(), Flat, true, false);
     Pic5.Refresh();
 }

@@ -11,48 +11,34 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
-namespace {
-constexpr int MinColumns = 4;
-constexpr int MinRows = 1;
-} // namespace
-
-int frmMain::GridWidth() const {
-    return Settings.ButtonX * CellSize;
+void frmMain::UpdateGeometry() {
+    geometry_ = MainWindowAt(dpi_, Settings.ButtonX, Settings.ButtonY);
 }
 
-int frmMain::GridHeight() const {
-    return Settings.ButtonY * CellSize;
-}
-
+// The outer size comes from the frame and caption the system draws at the
+// window's DPI, so that the client area is width x height whatever they are.
 void frmMain::SizeWindow(int width, int height) {
-    int caption = GetSystemMetrics(SM_CYCAPTION);
-    int borderX = GetSystemMetrics(SM_CXBORDER);
-    int borderY = GetSystemMetrics(SM_CYBORDER);
-    int outerWidth = width + 2 * borderX + 9;
-    int outerHeight = height + caption + 2 * borderY + 36;
-    SetWindowPos(Handle(), nullptr, 0, 0, outerWidth, outerHeight,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetClientSize(width, height);
 }
 
 void frmMain::FitWindowToGrid() {
-    if (Settings.AdjustWindow == 1)
-        SizeWindow(GridWidth() + Settings.AdjustX, GridHeight() + Settings.AdjustY);
-    else
-        SizeWindow(GridWidth(), GridHeight());
+    PartSize client =
+        geometry_.ClientSize(Settings.AdjustWindow == 1, Settings.AdjustX, Settings.AdjustY);
+    SizeWindow(client.Width, client.Height);
 }
 
-// The grid takes as many whole cells as the new window size holds; the window
+// The grid takes as many whole cells as the new client area holds; the window
 // then snaps to that grid.
 void frmMain::OnResized() {
     if (!ResizeEnabled)
         return;
-    RECT bounds = {};
-    GetWindowRect(Handle(), &bounds);
-    int columns =
-        std::max(MinColumns, static_cast<int>((bounds.right - bounds.left - 8) / CellSize));
-    int rows =
-        std::max(MinRows, static_cast<int>((bounds.bottom - bounds.top - StripHeight) / CellSize));
+    RECT client = {};
+    GetClientRect(Handle(), &client);
+    PartSize grid = GridForClient(dpi_, client.right - client.left, client.bottom - client.top);
+    int columns = grid.Width;
+    int rows = grid.Height;
     KeepGridInRange(columns, rows);
     if (columns != Settings.ButtonX || rows != Settings.ButtonY) {
         Settings.ButtonX = columns;
@@ -78,29 +64,41 @@ void frmMain::PrepareGridImage() {
 }
 
 void frmMain::DrawSunkenFrame(const clsPictureBox& control) {
-    GU.DrawDiggur(Pic2.Surface(), control.Left() - 2, control.Top() - 2, control.Width() + 3,
-                  control.Height() + 3);
+    PartRect frame = geometry_.SunkenFrameAround(
+        {control.Left(), control.Top(), control.Width(), control.Height()});
+    GU.DrawDiggur(Pic2.Surface(), frame.Left, frame.Top, frame.Width, frame.Height);
 }
 
-void frmMain::CreateDrawingResources() {
-    GU.InitGU(ScreenSurface());
+void frmMain::CreateFonts() {
     CaptionFont.Reset(
         GU.CreateFont(L"ＭＳ Ｐゴシック", 8, 400, false, false, false, false, false, 0));
     TitleFont.Reset(
         GU.CreateFont(L"ＭＳ Ｐゴシック", 9, FW_BOLD, true, false, false, false, false, 0));
+}
+
+// The raised frame and the pressed frame with its focus rectangle, side by
+// side on the key colour, ready to be laid over a cell.
+void frmMain::CreateFrameImage() {
+    const int cell = geometry_.Cell;
+    FrameImage.Destroy();
+    // The frames of a cell: raised, pressed, and raised with the keyboard's selection.
+    FrameImage.Create(ScreenSurface(), 3 * cell + 1, cell + 1);
+    GU.FillRect(FrameImage.hDC, 0, 0, 3 * cell + 1, cell + 1, 0xFF10FF);
+    GU.DrawButton(FrameImage.hDC, 0, 0, cell, cell, 1, false, false);
+    GU.DrawButton(FrameImage.hDC, cell, 0, cell, cell, 1, true, true);
+    GU.DrawButton(FrameImage.hDC, 2 * cell, 0, cell, cell, 1, false, true);
+    GU.TransFastStart(FrameImage.hDC, 3 * cell + 1, cell + 1, 0xFF10FF);
+}
+
+void frmMain::CreateDrawingResources() {
+    GU.InitGU(ScreenSurface());
+    GU.SetDpi(dpi_);
+    CreateFonts();
 
     GridImage.Create(ScreenSurface(), GridWidth() + 1, GridHeight() + 1);
     ComposedImage.Create(ScreenSurface(), GridWidth() + 1, GridHeight() + 1);
     PrepareGridImage();
-
-    // The frames of a cell: raised, pressed, and raised with the keyboard's selection.
-    FrameImage.Create(ScreenSurface(), 3 * CellSize + 1, CellSize + 1);
-    GU.FillRect(FrameImage.hDC, 0, 0, 3 * CellSize + 1, CellSize + 1, 0xFF10FF);
-    GU.DrawButton(FrameImage.hDC, 0, 0, CellSize, CellSize, 1, false, false);
-    GU.DrawButton(FrameImage.hDC, CellSize, 0, CellSize, CellSize, 1, true, true);
-    GU.DrawButton(FrameImage.hDC, 2 * CellSize, 0, CellSize, CellSize, 1, false, true);
-    GU.TransFastStart(FrameImage.hDC, 3 * CellSize + 1, CellSize + 1, 0xFF10FF);
-
+    CreateFrameImage();
     LoadPictures();
 }
 
@@ -127,25 +125,39 @@ HWND frmMain::CreateTooltip(const clsPictureBox& control, const wchar_t* text) {
 }
 
 void frmMain::CreateControls() {
-    int g = GridWidth();
-    int h = GridHeight();
-    Pic2.Create(Handle(), this, 0, 0, g + 4, h + 56);
-    Pic3.Create(Pic2.Handle(), this, 2, 3, g / 2, StripHeight);
-    Pic4.Create(Pic2.Handle(), this, g / 2 + 6, 3, 32, StripHeight);
-    Pic6.Create(Pic2.Handle(), this, g - 68, 3, 44, StripHeight);
-    Pic5.Create(Pic2.Handle(), this, g - 18, 4, 20, 20);
+    const MainWindowGeometry& g = geometry_;
+    auto create = [this](clsPictureBox& box, HWND parent, const PartRect& place,
+                         clsPictureBox::Image image = clsPictureBox::Image::Own) {
+        box.Create(parent, this, place.Left, place.Top, place.Width, place.Height, image);
+    };
+    create(Pic2, Handle(), g.Background);
+    create(Pic3, Pic2.Handle(), g.Title);
+    create(Pic4, Pic2.Handle(), g.Arrows);
+    create(Pic6, Pic2.Handle(), g.Settings);
+    create(Pic5, Pic2.Handle(), g.Pin);
     // The grid shows the composed image (PicturePaint), never an image of its own.
-    Pic1.Create(Pic2.Handle(), this, 2, 28, g, h, clsPictureBox::Image::PaintedByOwner);
+    create(Pic1, Pic2.Handle(), g.Grid, clsPictureBox::Image::PaintedByOwner);
 
     dropTarget_ = std::make_unique<clsGridDropTarget>(
         Pic1.Handle(), [this](POINT point, const std::wstring& path) { DropFiles(point, path); });
 
     ResizeEnabled = false;
-    SizeWindow(g, h);
+    PartSize client = g.ClientSize(false, 0, 0);
+    SizeWindow(client.Width, client.Height);
     ResizeEnabled = true;
 }
 
+// Every control at its place and size for the grid and the DPI.
+void frmMain::PlaceControls() {
+    const MainWindowGeometry& g = geometry_;
+    for (auto [box, place] :
+         {std::pair{&Pic2, g.Background}, std::pair{&Pic3, g.Title}, std::pair{&Pic4, g.Arrows},
+          std::pair{&Pic6, g.Settings}, std::pair{&Pic5, g.Pin}, std::pair{&Pic1, g.Grid}})
+        box->Move(place.Left, place.Top, place.Width, place.Height);
+}
+
 void frmMain::LayOut() {
+    UpdateGeometry();
     int g = GridWidth();
     int h = GridHeight();
 
@@ -153,8 +165,7 @@ void frmMain::LayOut() {
     ComposedImage.Resize(g + 1, h + 1);
     GU.FillRect(ComposedImage.hDC, 0, 0, g + 1, h + 1, ButtonFaceColour());
 
-    Pic1.Resize(g, h);
-    Pic2.Resize(2 * Pic1.Left() + g, 2 * Pic1.Top() + h);
+    PlaceControls();
     GU.FillRect(Pic2.Surface(), 0, 0, Pic2.Width(), Pic2.Height(), ButtonFaceColour());
     DrawSunkenFrame(Pic1);
 
@@ -162,21 +173,18 @@ void frmMain::LayOut() {
     FitWindowToGrid();
     ResizeEnabled = true;
 
-    Pic3.Resize(g / 2, Pic3.Height());
     GU.FillRect(Pic3.Surface(), 0, 0, Pic3.Width(), Pic3.Height(), ButtonFaceColour());
     GU.SetFont(Pic3.Surface(), TitleFont.Get());
     GU.SetBackColor(Pic3.Surface(), ButtonFaceColour());
     GU.SetTextAlign(Pic3.Surface(), GU.GetTextAlign(Pic3.Surface()) | TA_CENTER);
     DrawSunkenFrame(Pic3);
 
-    Pic4.MoveTo(3 * Pic3.Left() + g / 2, Pic4.Top());
     DrawSunkenFrame(Pic4);
 
-    Pic5.MoveTo(Pic1.Left() + g - Pic5.Width(), Pic5.Top());
+    const int picture = geometry_.PictureSize;
     GU.FillRect(Pic5.Surface(), 0, 0, Pic5.Width(), Pic5.Height(), ButtonFaceColour());
-    GU.TransBlt(Pic5.Surface(), 0, 0, 16, 16, picClip.hDC, 0, 0, RGB(192, 192, 192));
+    GU.TransBlt(Pic5.Surface(), 0, 0, picture, picture, picClip.hDC, 0, 0, RGB(192, 192, 192));
 
-    Pic6.MoveTo(Pic5.Left() - Pic6.Width() - 3 * Pic3.Left(), Pic6.Top());
     GU.FillRect(Pic6.Surface(), 0, 0, Pic6.Width(), Pic6.Height(), ButtonFaceColour());
     GU.SetFont(Pic6.Surface(), TitleFont.Get());
     GU.SetBackColor(Pic6.Surface(), ButtonFaceColour());
@@ -186,6 +194,33 @@ void frmMain::LayOut() {
     Pic2.Refresh();
     Pic5.Refresh();
     Pic6.Refresh();
+}
+
+// Moved to a monitor of another scale (or told so): everything is made again
+// for the new DPI, the window takes the place the system suggests and snaps
+// to the grid there, and the page is drawn anew, from the icon strip of the
+// new size; a search that shows results keeps its line and shows them anew.
+void frmMain::OnDpiChanged(int dpi, LPARAM suggestedRect) {
+    if (dpi == dpi_)
+        return;
+    dpi_ = dpi;
+    GU.SetDpi(dpi_);
+    UpdateGeometry();
+    CreateFonts();
+    CreateFrameImage();
+    LoadPictures();
+    SelectPinPicture();
+    ResizeEnabled = false;
+    MoveToSuggestedRect(suggestedRect);
+    ResizeEnabled = true;
+    LayOut();
+    SetWindowIcons();
+    if (ShowsResults()) {
+        ShowStoreChange(); // the results again, their icons from the strips of the new size
+        return;
+    }
+    LoadShellData();
+    ShowPage();
 }
 
 bool frmMain::SaveGridSize() {

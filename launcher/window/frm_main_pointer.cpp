@@ -12,13 +12,11 @@
 
 #include <commctrl.h>
 
-namespace {
 // Divisions that cut towards zero, so that a point a little left of or above
 // the grid still falls in the first column or row.
-int CellOf(int coordinate) {
-    return coordinate / frmMain::CellSize;
+int frmMain::CellOf(int coordinate) const {
+    return coordinate / geometry_.Cell;
 }
-} // namespace
 
 void frmMain::GridMouseDown(UINT button, int x, int y) {
     HoverCell = Cell{CellOf(x), CellOf(y)};

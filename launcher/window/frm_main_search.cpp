@@ -8,6 +8,7 @@
 #include "frm_main.h"
 
 #include "ansi_text.h"
+#include "dpi_scale.h"
 #include "clipboard_text.h"
 #include "search_line.h"
 
@@ -20,7 +21,7 @@ constexpr int Flat = 0;
 // results are on screen at once, and the rest follows a little at a time.
 constexpr int IconWorkPerKeystroke = 2;
 constexpr int IconWorkPerTurn = 4;
-constexpr int LineMargin = 4;
+constexpr int LineMargin96 = 4; // the text's distance from the box's ends
 const wchar_t* const SearchCue = L"ボタンを検索";
 
 // The size of a text as TextOut draws it (in the code page's characters).
@@ -47,7 +48,7 @@ void frmMain::OpenSearch() {
     searchIndex_->Current();
     search_ = Search{};
     search_->SelectionBefore = keyboardCell_;
-    resultIcons_.Reset(Settings.ButtonX * Settings.ButtonY);
+    resultIcons_.Reset(Settings.ButtonX * Settings.ButtonY, geometry_.IconSize);
     DrawSearchLine();
 }
 
@@ -125,7 +126,7 @@ void frmMain::EndSearch() {
         return;
     keyboardCell_ = search_->SelectionBefore;
     search_.reset();
-    resultIcons_.Reset(0);
+    resultIcons_.Reset(0, geometry_.IconSize);
 }
 
 // The store is looked at once: an edit by hand since the last keystroke is
@@ -181,8 +182,9 @@ void frmMain::DrawSearchResults() {
     for (int cell = 0; cell < static_cast<int>(search_->Shown.size()); ++cell) {
         const ShellData& record = ShellDataList[static_cast<size_t>(cell)];
         DrawResultIcon(cell, DrawsAsMissing(record), false, work);
-        GU.TextOut(GridImage.hDC, (cell % Settings.ButtonX) * CellSize + 28,
-                   (cell / Settings.ButtonX) * CellSize + 40, record.Name);
+        GU.TextOut(GridImage.hDC,
+                   geometry_.CellLeft(cell % Settings.ButtonX) + geometry_.CaptionCentre,
+                   geometry_.CellTop(cell / Settings.ButtonX) + geometry_.CaptionTop, record.Name);
     }
     DrawAllCellsRaised();
     ShowGrid();
@@ -196,12 +198,13 @@ void frmMain::DrawSearchResults() {
 void frmMain::DrawResultIcon(int cell, bool missing, bool answered, int& work) {
     const ShellData& record = ShellDataList[static_cast<size_t>(cell)];
     const ButtonPlace place = search_->Shown[static_cast<size_t>(cell)];
-    int iconX = (cell % Settings.ButtonX) * CellSize + 12;
-    int iconY = (cell / Settings.ButtonX) * CellSize + 6;
+    const int iconSize = geometry_.IconSize;
+    int iconX = geometry_.CellLeft(cell % Settings.ButtonX) + geometry_.IconLeft;
+    int iconY = geometry_.CellTop(cell / Settings.ButtonX) + geometry_.IconTop;
     DrawnIcon& drawn = drawnIcons_[static_cast<size_t>(cell)];
     drawn = DrawnIcon::None;
     if (missing) {
-        GU.TransBlt(GridImage.hDC, iconX, iconY, 32, 32, NonePic.hDC, 0, 0, PictureKey);
+        GU.TransBlt(GridImage.hDC, iconX, iconY, iconSize, iconSize, NonePic.hDC, 0, 0, PictureKey);
         drawn = DrawnIcon::Missing;
         return;
     }
@@ -216,7 +219,7 @@ void frmMain::DrawResultIcon(int cell, bool missing, bool answered, int& work) {
     } else if (MayTakeIconFromFile(record, answered) && work > 0) {
         --work;
         GetIcon.GetIconFromCommand(GridImage.hDC, launcher_.Targets.ResolveIconText(record.Icon),
-                                   iconX, iconY, false);
+                                   iconX, iconY, false, iconSize);
         resultIcons_.Keep(place, GridImage.hDC, iconX, iconY);
         drawn = DrawnIcon::Icon;
     }
@@ -268,8 +271,9 @@ void frmMain::DrawWaitingResultIcons() {
             continue;
         int column = cell % Settings.ButtonX;
         int row = cell / Settings.ButtonX;
-        GU.FillRect(GridImage.hDC, column * CellSize + 12, row * CellSize + 6, 32, 32,
-                    ButtonFaceColour());
+        GU.FillRect(GridImage.hDC, geometry_.CellLeft(column) + geometry_.IconLeft,
+                    geometry_.CellTop(row) + geometry_.IconTop, geometry_.IconSize,
+                    geometry_.IconSize, ButtonFaceColour());
         DrawResultIcon(cell, false, false, work);
         RedrawCell(column, row);
         drawn = true;
@@ -295,26 +299,29 @@ void frmMain::DrawSearchLine() {
     const COLORREF fore = GU.SetTextColor(dc, ink);
     GU.FillRect(dc, 0, 0, w, h, field);
 
+    const int margin = ScaleFrom96(LineMargin96, dpi_);
+    const int textTop = geometry_.TextTop;
+    const int bar = ScaleFrom96(3, dpi_); // the bar's distance from the box's top and bottom
     const std::wstring status = SearchStatusText(search_->Text, search_->Hits.size());
-    const int statusWidth = status.empty() ? 0 : TextSize(dc, status).cx + 2 * LineMargin;
-    const int textRight = w - statusWidth - LineMargin;
-    int caret = LineMargin;
+    const int statusWidth = status.empty() ? 0 : TextSize(dc, status).cx + 2 * margin;
+    const int textRight = w - statusWidth - margin;
+    int caret = margin;
     if (search_->Text.empty()) {
         GU.SetTextColor(dc, grey);
-        GU.TextOut(dc, LineMargin + 2, 4, SearchCue);
+        GU.TextOut(dc, margin + ScaleFrom96(2, dpi_), textTop, SearchCue);
     } else {
         int width = TextSize(dc, search_->Text).cx;
-        int x = std::min(LineMargin, textRight - width);
+        int x = std::min(margin, textRight - width);
         GU.SetTextColor(dc, ink);
-        GU.TextOut(dc, x, 4, search_->Text);
+        GU.TextOut(dc, x, textTop, search_->Text);
         caret = x + width;
     }
-    GU.FillRect(dc, 0, 0, LineMargin, h, field); // a long text scrolled to the left
-    GU.FillRect(dc, caret, 3, 1, h - 6, ink);
+    GU.FillRect(dc, 0, 0, margin, h, field); // a long text scrolled to the left
+    GU.FillRect(dc, caret, bar, geometry_.Line, h - 2 * bar, ink);
     if (!status.empty()) {
         GU.FillRect(dc, w - statusWidth, 0, statusWidth, h, field);
         GU.SetTextColor(dc, grey);
-        GU.TextOut(dc, w - statusWidth + LineMargin, 4, status);
+        GU.TextOut(dc, w - statusWidth + margin, textTop, status);
     }
     GU.DrawButton(dc, 0, 0, w, h, Flat, true, false);
 
@@ -343,7 +350,8 @@ void frmMain::ShowStoreChange() {
         ShowPage();
         return;
     }
-    resultIcons_.Reset(Settings.ButtonX * Settings.ButtonY); // the strips may have changed
+    resultIcons_.Reset(Settings.ButtonX * Settings.ButtonY,
+                       geometry_.IconSize); // the strips may have changed
     FindAndShow(false);
 }
 

@@ -37,8 +37,8 @@ void frmMain::ShowKeyboardSelectionMenu() {
     SelectedSlot = *keyboardCell_;
     if (!SelectedPlace())
         return;
-    POINT at = {(SelectedSlot % Settings.ButtonX) * CellSize + CellSize / 2,
-                (SelectedSlot / Settings.ButtonX) * CellSize + CellSize / 2};
+    POINT at = {geometry_.CellLeft(SelectedSlot % Settings.ButtonX) + geometry_.Cell / 2,
+                geometry_.CellTop(SelectedSlot / Settings.ButtonX) + geometry_.Cell / 2};
     ClientToScreen(Pic1.Handle(), &at);
     ShowButtonMenu(at);
 }

@@ -38,7 +38,7 @@ void frmMain::menuPageCancelClick() {
 void frmMain::ArrowsMouseDown(UINT button, int x, int) {
     if (button != clsPictureBox::LeftButton)
         return;
-    if (x > 16) {
+    if (x > geometry_.ArrowWidth) {
         DrawRightArrowPressed();
         RightArrowPressed = true;
     } else {
@@ -52,10 +52,11 @@ void frmMain::ArrowsMouseUp(UINT button, int x, int y) {
     bool moved = false;
     if (button == clsPictureBox::LeftButton) {
         bool onStrip = y > 0 && y < Pic4.Height();
-        if (onStrip && x > 0 && x <= 16 && LeftArrowPressed) {
+        const int half = geometry_.ArrowWidth;
+        if (onStrip && x > 0 && x <= half && LeftArrowPressed) {
             CurrentPosition = StepPagePosition(CurrentPosition, Pages.Count(), -1);
             moved = true;
-        } else if (onStrip && x > 16 && x <= 32 && RightArrowPressed) {
+        } else if (onStrip && x > half && x <= 2 * half && RightArrowPressed) {
             CurrentPosition = StepPagePosition(CurrentPosition, Pages.Count(), +1);
             moved = true;
         }

@@ -1,18 +1,17 @@
 #include "result_icons.h"
 
-#include "icon_cache.h"
 #include "window_base.h"
 
 #include <algorithm>
 
 namespace {
-constexpr int Cell = IconCache::CellSize;
 constexpr int MinimumCapacity = 16;
 } // namespace
 
-void clsResultIcons::Reset(int gridCells) {
+void clsResultIcons::Reset(int gridCells, int iconSize) {
     entries_.clear();
     image_.Destroy();
+    iconSize_ = iconSize;
     capacity_ = std::max(2 * gridCells, MinimumCapacity);
     use_ = 0;
 }
@@ -21,7 +20,7 @@ void clsResultIcons::Reset(int gridCells) {
 // icons being made ready now.
 int clsResultIcons::TakeCell() {
     if (!image_.hDC)
-        image_.Create(ScreenSurface(), capacity_ * Cell, Cell);
+        image_.Create(ScreenSurface(), capacity_ * iconSize_, iconSize_);
     std::vector<bool> taken(static_cast<size_t>(capacity_), false);
     auto oldest = entries_.end();
     for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
@@ -58,7 +57,8 @@ bool clsResultIcons::Knows(ButtonPlace place) const {
 // The strip as the page's drawing would load it with the existence check off:
 // whatever is stored, a missing file giving no cells.
 void clsResultIcons::ReadStrip(int pageId, std::span<const ButtonPlace> places) {
-    IconCache::Strip strip = IconCache::PrepareForDraw(pageId, ButtonIndex::SlotsPerPage, 0);
+    IconCache::Strip strip =
+        IconCache::PrepareForDraw(pageId, ButtonIndex::SlotsPerPage, 0, iconSize_);
     for (ButtonPlace place : places) {
         if (place.PageId != pageId || entries_.count(KeyOf(place)))
             continue;
@@ -66,7 +66,7 @@ void clsResultIcons::ReadStrip(int pageId, std::span<const ButtonPlace> places) 
         if (IconCache::HasUsableCell(strip, place.Slot)) {
             entry.cell = TakeCell();
             if (entry.cell != NoCell)
-                IconCache::DrawCell(strip, place.Slot, image_.hDC, entry.cell * Cell, 0);
+                IconCache::DrawCell(strip, place.Slot, image_.hDC, entry.cell * iconSize_, 0);
         }
         entries_[KeyOf(place)] = entry;
     }
@@ -76,7 +76,8 @@ bool clsResultIcons::Draw(ButtonPlace place, HDC target, int x, int y) const {
     auto found = entries_.find(KeyOf(place));
     if (found == entries_.end() || found->second.cell == NoCell)
         return false;
-    image_.BitBlt(target, x, y, Cell, Cell, image_.hDC, found->second.cell * Cell, 0, SRCCOPY);
+    image_.BitBlt(target, x, y, iconSize_, iconSize_, image_.hDC, found->second.cell * iconSize_, 0,
+                  SRCCOPY);
     return true;
 }
 
@@ -86,5 +87,6 @@ void clsResultIcons::Keep(ButtonPlace place, HDC source, int x, int y) {
     if (entry.cell == NoCell)
         entry.cell = TakeCell();
     if (entry.cell != NoCell)
-        image_.BitBlt(image_.hDC, entry.cell * Cell, 0, Cell, Cell, source, x, y, SRCCOPY);
+        image_.BitBlt(image_.hDC, entry.cell * iconSize_, 0, iconSize_, iconSize_, source, x, y,
+                      SRCCOPY);
 }

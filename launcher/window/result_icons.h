@@ -8,6 +8,7 @@
 
 #include "button_index.h"
 #include "device_context.h"
+#include "icon_cache.h"
 
 #include <windows.h>
 
@@ -18,8 +19,9 @@
 
 class clsResultIcons {
 public:
-    // Forgets every icon; room is made for twice `gridCells`.
-    void Reset(int gridCells);
+    // Forgets every icon; room is made for twice `gridCells` icons of
+    // `iconSize` pixels, read from the pages' strips of that size.
+    void Reset(int gridCells, int iconSize);
 
     // The results shown now, in cell order: their icons are kept before
     // those of earlier results.
@@ -31,7 +33,7 @@ public:
     // Draws the icon kept for `place` at (x, y); false when there is none (its
     // strip was not read yet, or had no cell for it and none was kept since).
     bool Draw(ButtonPlace place, HDC target, int x, int y) const;
-    // Keeps the 32 × 32 area at (x, y) of `source` as the icon of `place`.
+    // Keeps the icon-sized square at (x, y) of `source` as the icon of `place`.
     void Keep(ButtonPlace place, HDC source, int x, int y);
 
 private:
@@ -44,7 +46,8 @@ private:
     static Key KeyOf(ButtonPlace place) { return {place.PageId, place.Slot}; }
     int TakeCell();
 
-    clsDeviceContext image_; // the kept icons side by side, 32 pixels apart
+    clsDeviceContext image_; // the kept icons side by side, an icon's size apart
+    int iconSize_ = IconCache::CellSize;
     int capacity_ = 0;
     std::map<Key, Entry> entries_;
     unsigned use_ = 0; // counts the calls of Showing

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Draws the program icon (a small bowl holding three program tiles) at 16, 32
-and 48 pixels and writes it as a Windows .ico with 32-bit images.
+"""Draws the program icon (a small bowl holding three program tiles) at 16,
+20, 24, 32, 40, 48 and 256 pixels, the sizes Windows asks for at 100 % to
+250 % and in large views, and writes it as a Windows .ico: 32-bit images, the
+256-pixel one compressed as PNG.
 
 Usage: make_program_icon.py OUTPUT.ico
 """
 import struct
 import sys
+import zlib
 
 SAMPLES = 4  # supersampling per axis
 
@@ -94,13 +97,27 @@ def icon_image(size):
     return header + pixels + bytes(mask)
 
 
+def png_image(size):
+    """The picture as a PNG file (8-bit RGBA), as icons hold their largest frame."""
+    rows = render(size)
+    raw = b''.join(b'\x00' + b''.join(bytes((r, g, b, a)) for (b, g, r, a) in row) for row in rows)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0)
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) +
+            chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+
+
 def main():
-    sizes = [16, 32, 48]
-    images = [icon_image(s) for s in sizes]
+    sizes = [16, 20, 24, 32, 40, 48, 256]
+    images = [png_image(s) if s >= 256 else icon_image(s) for s in sizes]
     out = struct.pack('<HHH', 0, 1, len(sizes))
     offset = 6 + 16 * len(sizes)
     for size, image in zip(sizes, images):
-        out += struct.pack('<BBBBHHII', size, size, 0, 0, 1, 32, len(image), offset)
+        out += struct.pack('<BBBBHHII', size % 256, size % 256, 0, 0, 1, 32, len(image), offset)
         offset += len(image)
     out += b''.join(images)
     with open(sys.argv[1], 'wb') as f:

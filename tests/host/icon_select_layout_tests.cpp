@@ -79,3 +79,26 @@ TEST(IconSelectLayout, ScrollsJustFarEnoughToShowAnIcon) {
         EXPECT_EQ(TopRowShowing(c.index, c.topRow, c.icons), c.shown)
             << c.index << " from " << c.topRow << " of " << c.icons;
 }
+
+TEST(IconSelectLayout, AtAnotherScaleCellsAndClicksScaleTogether) {
+    const Metrics at144 = MetricsAt(144);
+    EXPECT_EQ(at144.CellSize, 60);
+    EXPECT_EQ(at144.AreaWidth, 602);
+    EXPECT_EQ(at144.AreaHeight, 242);
+    EXPECT_EQ(at144.IconInset, 6);
+    EXPECT_EQ(at144.IconSize, 48);
+    EXPECT_EQ(CellOrigin(12, at144), (Point{120, 60}));
+    EXPECT_EQ(ImageHeight(45, at144), 6 * 60);
+    EXPECT_EQ(IconAt(59, 59, 0, 12, at144), 0);
+    EXPECT_EQ(IconAt(60, 0, 0, 12, at144), 1);
+    EXPECT_EQ(IconAt(125, 61, 0, 12, at144), std::nullopt) << "beside the twelfth icon";
+    EXPECT_EQ(IconAt(65, 61, 0, 12, at144), 11);
+    EXPECT_EQ(IconAt(600, 10, 0, 12, at144), std::nullopt) << "beside the tenth cell";
+    // Every icon's cell maps back to the icon at both scales.
+    for (const Metrics& metrics : {At96, MetricsAt(120), at144, MetricsAt(192)})
+        for (int index = 0; index < 40; ++index) {
+            Point cell = CellOrigin(index, metrics);
+            EXPECT_EQ(IconAt(cell.X + metrics.CellSize - 1, cell.Y, 0, 40, metrics), index);
+            EXPECT_LE(metrics.IconInset * 2 + metrics.IconSize, metrics.CellSize);
+        }
+}

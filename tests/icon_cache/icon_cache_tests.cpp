@@ -33,28 +33,33 @@ protected:
     void SetUp() override {
         fs::remove_all(IconCache::CacheFolder());
         fs::create_directories(IconCache::CacheFolder());
-        grid.Create(ScreenSurface(), 5 * 56 + 1, 3 * 56 + 1);
+        grid.Create(ScreenSurface(), 5 * 84 + 1, 3 * 84 + 1);
     }
     void TearDown() override {
         std::error_code ignored;
         fs::remove_all(IconCache::CacheFolder(), ignored);
     }
     // The strip as the launcher reads it.
-    clsDeviceContext LoadStrip() {
+    clsDeviceContext LoadStrip(int cellSize = 32) {
         clsDeviceContext strip;
         strip.Create(ScreenSurface(), 0, 0);
-        strip.LoadPictureEX(IconCache::StripPath(PageId));
+        strip.LoadPictureEX(IconCache::StripPath(PageId, cellSize));
         return strip;
     }
-    static bool CellIsUniform(clsDeviceContext& strip, int slot, COLORREF colour) {
-        for (int y = 0; y < 32; ++y)
-            for (int x = slot * 32; x < slot * 32 + 32; ++x)
+    static bool CellIsUniform(clsDeviceContext& strip, int slot, COLORREF colour,
+                              int cellSize = 32) {
+        for (int y = 0; y < cellSize; ++y)
+            for (int x = slot * cellSize; x < slot * cellSize + cellSize; ++x)
                 if (strip.GetPixel(x, y) != colour)
                     return false;
         return true;
     }
     IconCache::GridSpot SpotOf(int slot) {
         return {grid.hDC, (slot % 5) * 56 + 12, (slot / 5) * 56 + 6};
+    }
+    // The spot of a slot on a grid of 84-pixel cells with 48-pixel icons (144 DPI).
+    IconCache::GridSpot SpotAt144(int slot) {
+        return {grid.hDC, (slot % 5) * 84 + 18, (slot / 5) * 84 + 9, 48, 84};
     }
 
     clsDeviceContext grid;
@@ -109,12 +114,66 @@ TEST_F(IconCacheFiles, DeletingAStripThatIsNotThereIsQuiet) {
     EXPECT_TRUE(fs::exists(IconCache::CacheFolder()));
 }
 
+// The strips of other icon sizes lie beside the 96-DPI one, each under its
+// size's name, and every change of a cell reaches all of them.
+TEST_F(IconCacheFiles, EachIconSizeHasAStripOfItsOwnUnderItsName) {
+    EXPECT_EQ(IconCache::StripPath(PageId, 32), IconCache::CacheFolder() + L"\\07.bmp");
+    EXPECT_EQ(IconCache::StripPath(PageId, 48), IconCache::CacheFolder() + L"\\48\\07.bmp");
+    IconCache::UpdateCell(PageId, 6, Slots, SpotAt144(6), Notepad(), icons, gu);
+    EXPECT_FALSE(fs::exists(IconCache::StripPath(PageId))) << "no 96-DPI strip made for it";
+    clsDeviceContext strip = LoadStrip(48);
+    EXPECT_EQ(strip.width, Slots * 48);
+    EXPECT_EQ(strip.height, 48);
+    EXPECT_FALSE(CellIsUniform(strip, 6, GetSysColor(COLOR_BTNFACE), 48));
+    EXPECT_EQ(IconCache::OtherCellSizes(), std::vector<int>{48});
+}
+
+TEST_F(IconCacheFiles, AChangedCellIsForgottenByTheStripsOfTheOtherSizes) {
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    for (int slot : {1, 2})
+        IconCache::UpdateCell(PageId, slot, Slots, SpotOf(slot), Notepad(), icons, gu);
+    // Another button in slot 1, seen at 144 DPI: the 96-DPI strip must not
+    // keep the old icon, and its other cells stay.
+    IconCache::UpdateCell(PageId, 1, Slots, SpotAt144(1), Notepad(), icons, gu);
+    clsDeviceContext at96 = LoadStrip();
+    EXPECT_TRUE(CellIsUniform(at96, 1, face)) << "a cell never written: drawn anew";
+    EXPECT_FALSE(CellIsUniform(at96, 2, face));
+    // The button deleted at 96 DPI: blank in the strips of both sizes.
+    IconCache::ClearCell(PageId, 1, Slots, SpotOf(1), gu);
+    clsDeviceContext at144 = LoadStrip(48);
+    EXPECT_TRUE(CellIsUniform(at144, 1, face, 48));
+    // What the property dialog saves at one size (ForgetCellInOtherSizes).
+    IconCache::UpdateCell(PageId, 2, Slots, SpotAt144(2), Notepad(), icons, gu);
+    IconCache::ForgetCellInOtherSizes(PageId, 2, 48);
+    at96 = LoadStrip();
+    at144 = LoadStrip(48);
+    EXPECT_TRUE(CellIsUniform(at96, 2, face));
+    EXPECT_FALSE(CellIsUniform(at144, 2, face, 48));
+}
+
+TEST_F(IconCacheFiles, DeletingAPageDeletesItsStripsOfEverySize) {
+    IconCache::UpdateCell(PageId, 0, Slots, SpotOf(0), Notepad(), icons, gu);
+    IconCache::UpdateCell(PageId, 0, Slots, SpotAt144(0), Notepad(), icons, gu);
+    IconCache::UpdateCell(PageId + 1, 0, Slots, SpotAt144(0), Notepad(), icons, gu);
+    IconCache::DeleteStrip(PageId);
+    EXPECT_FALSE(fs::exists(IconCache::StripPath(PageId)));
+    EXPECT_FALSE(fs::exists(IconCache::StripPath(PageId, 48)));
+    EXPECT_TRUE(fs::exists(IconCache::StripPath(PageId + 1, 48))) << "another page's strip";
+    // A folder that is no size's (another program's) is not taken for one.
+    fs::create_directories(fs::path(IconCache::CacheFolder()) / L"old");
+    fs::create_directories(fs::path(IconCache::CacheFolder()) / L"32");
+    EXPECT_EQ(IconCache::OtherCellSizes(), std::vector<int>{48});
+}
+
 class RebuildCommand : public IconCacheFiles {
 protected:
     void FillCache() {
         std::ofstream(fs::path(IconCache::CacheFolder()) / L"00.bmp") << "x";
         fs::create_directories(fs::path(IconCache::CacheFolder()) / L"old");
         std::ofstream(fs::path(IconCache::CacheFolder()) / L"old" / L"01.bmp") << "x";
+        // The strips of another icon size go with the rest.
+        fs::create_directories(fs::path(IconCache::CacheFolder()) / L"48");
+        std::ofstream(fs::path(IconCache::CacheFolder()) / L"48" / L"00.bmp") << "x";
     }
     static MessageBoxInfo NextBox() {
         MessageBoxInfo box;

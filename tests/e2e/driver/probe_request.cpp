@@ -6,7 +6,7 @@
 namespace e2e {
 
 std::wstring AskProbe(HWND programWindow, const char* hookName, const wchar_t* messageName,
-                      WPARAM argument) {
+                      WPARAM argument, const std::wstring& request) {
     static HMODULE probe = LoadLibraryW((TestProgramFolder() + L"\\kobachi_probe.dll").c_str());
     auto hookProc =
         reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(probe, hookName)));
@@ -19,7 +19,7 @@ std::wstring AskProbe(HWND programWindow, const char* hookName, const wchar_t* m
                                         KOBACHI_PROBE_BUFFER_SIZE, name);
     auto* view = static_cast<wchar_t*>(
         MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, KOBACHI_PROBE_BUFFER_SIZE));
-    view[0] = L'\0';
+    lstrcpynW(view, request.c_str(), KOBACHI_PROBE_BUFFER_SIZE / sizeof(wchar_t));
 
     DWORD thread = GetWindowThreadProcessId(programWindow, nullptr);
     HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, hookProc, probe, thread);

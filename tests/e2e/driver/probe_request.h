@@ -13,8 +13,8 @@ namespace e2e {
 // The answer of the probe's hook `hookName` (an export of the DLL) to the
 // message registered as `messageName`, sent to `programWindow` with
 // `argument` as wParam; empty when the probe could not be asked or did not
-// answer.
+// answer. The probe finds `request` in the shared memory when it starts.
 std::wstring AskProbe(HWND programWindow, const char* hookName, const wchar_t* messageName,
-                      WPARAM argument);
+                      WPARAM argument, const std::wstring& request = {});
 
 } // namespace e2e

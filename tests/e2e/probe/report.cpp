@@ -20,3 +20,19 @@ void ReportToDriver(DWORD driverProcessId, const std::wstring& text) {
     }
     CloseHandle(mapping);
 }
+
+std::wstring ReadFromDriver(DWORD driverProcessId) {
+    wchar_t name[64];
+    ProbeMemoryName(driverProcessId, name, std::size(name));
+    HANDLE mapping = OpenFileMappingW(FILE_MAP_READ, FALSE, name);
+    if (!mapping)
+        return {};
+    std::wstring text;
+    if (const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, KOBACHI_PROBE_BUFFER_SIZE)) {
+        const auto* chars = static_cast<const wchar_t*>(view);
+        text.assign(chars, wcsnlen(chars, KOBACHI_PROBE_BUFFER_SIZE / sizeof(wchar_t) - 1));
+        UnmapViewOfFile(view);
+    }
+    CloseHandle(mapping);
+    return text;
+}

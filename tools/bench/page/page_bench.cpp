@@ -8,7 +8,10 @@
 // the existence tests it starts run afterwards, and each change waits for them
 // before the next one starts, as a user who looks at the page would.
 //
-// Usage: kobachi_page_bench PAGES SLOTS BUTTONX BUTTONY [RUNS]
+// Usage: kobachi_page_bench PAGES SLOTS BUTTONX BUTTONY [RUNS [DPI]]
+// With a DPI other than the system's, the window is told that its monitor has
+// that scale (WM_DPICHANGED), as Windows tells it when it moves there, and
+// every page is drawn at it, from the icon cache of that DPI's icon size.
 // Writes its figures to bench-result.txt beside itself.
 
 #include "frm_main.h"
@@ -231,6 +234,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     int buttonX = _wtoi(argv[3]);
     int buttonY = _wtoi(argv[4]);
     int runs = argc > 5 ? _wtoi(argv[5]) : 20;
+    int dpi = argc > 6 ? _wtoi(argv[6]) : 0;
 
     OleInitialize(nullptr);
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
@@ -246,6 +250,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     launcher.LoadSettings();
     frmMain form(launcher);
     form.Load(false);
+    if (dpi > 0 && dpi != form.Geometry().Dpi) {
+        RECT bounds = {};
+        GetWindowRect(form.Handle(), &bounds);
+        SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&bounds));
+    }
+    dpi = form.Geometry().Dpi;
     Settle(200);
 
     int shownPages = std::min(pages, 100);
@@ -254,7 +265,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         profileReread;
     for (int run = 0; run < runs; ++run) {
         int page = 1 + run % (shownPages - 1);
-        IconCache::DeleteStrip(page);
+        IconCache::DeleteStrip(page);           // the strips of every size
         Timing timing = PageChange(form, page); // makes the page's strip
         cold.push_back(timing.shown);
         coldSettled.push_back(timing.settled);
@@ -286,7 +297,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
     wchar_t line[2048];
     swprintf(line, 2048,
-             L"store %d pages x %d slots (%.1f MB), grid %d x %d, median of %d:\r\n"
+             L"store %d pages x %d slots (%.1f MB), grid %d x %d at %d DPI (%d-pixel icons), "
+             L"median of %d:\r\n"
              L"  page change from the icon cache: %.2f ms, every icon final after %.2f ms "
              L"(per-key profile reading: %.2f ms)\r\n"
              L"  page change rebuilding the icon cache: %.2f ms, every icon final after %.2f ms "
@@ -296,10 +308,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
              L"  one button saved: %.1f ms (nine profile writes: %.1f ms)\r\n"
              L"  one button saved with the day's snapshot first: %.1f ms (on a day that has "
              L"its snapshot: %.1f ms)\r\n",
-             pages, slots, static_cast<double>(storeBytes.size()) / 1e6, buttonX, buttonY, runs,
-             Median(warm), Median(warmSettled), Median(profileWarm), Median(cold),
-             Median(coldSettled), Median(profileCold), Median(reread), Median(profileReread),
-             Median(saves), Median(profileSaves), Median(newDay), Median(sameDay));
+             pages, slots, static_cast<double>(storeBytes.size()) / 1e6, buttonX, buttonY, dpi,
+             form.Geometry().IconSize, runs, Median(warm), Median(warmSettled), Median(profileWarm),
+             Median(cold), Median(coldSettled), Median(profileCold), Median(reread),
+             Median(profileReread), Median(saves), Median(profileSaves), Median(newDay),
+             Median(sameDay));
     std::ofstream(std::filesystem::path(folder + L"\\bench-result.txt"), std::ios::binary)
         << Ansi(line);
     OleUninitialize();
