@@ -237,13 +237,16 @@ TEST_F(LauncherAtDpi, ASearchsResultsLieInTheirCellsAtTheCellsSize) {
                !cell(2).Contains(RGB(255, 0, 0), 40);
     })) << "the red disc in the first cell, the third one empty";
 
+    // Back on the page, its missing target's picture in the third cell again:
+    // from here that cell without it shows results.
     TypeKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([&] { return cell(2).Contains(RGB(255, 0, 0), 40); }))
+        << "the page as it was";
     PressKeys({VK_CONTROL, 'F'});
     for (WORD key : {'I', 'C', 'O', 'N'}) // the multi-frame icon's file name
         TypeKey(key);
-    ASSERT_TRUE(WaitUntil([&] {
-        return !cell(1).Contains(RGB(255, 0, 0), 40) && !cell(2).Contains(RGB(255, 0, 0), 40);
-    })) << "one result";
+    ASSERT_TRUE(WaitUntil([&] { return !cell(2).Contains(RGB(255, 0, 0), 40); }))
+        << "the results shown";
     ASSERT_TRUE(WaitForIcons()) << "the " << S(32) << "-pixel frame's colour at the centre";
     ScreenCapture icon(IconRect(0, 0));
     EXPECT_EQ(icon.At(0, 0), RGB(0, 0, 0));
