@@ -213,11 +213,11 @@ struct clsIniFileManager::State {
     DWORD lastSaveError = 0;
 
     // The state is taken before the bytes are read: a change in between is
-    // read again next time.
-    void Refresh(const std::wstring& path) {
+    // read again next time. True when the document was read anew.
+    bool Refresh(const std::wstring& path) {
         FileIdentity now = IdentityOf(path);
         if (loaded && now == identity)
-            return;
+            return false;
         std::string bytes;
         DWORD error = now.exists ? ReadWhole(path, bytes) : ERROR_SUCCESS;
         if (error && IsMissing(error)) {
@@ -230,6 +230,7 @@ struct clsIniFileManager::State {
         loaded = error == ERROR_SUCCESS;
         identity = now;
         dirty = false;
+        return true;
     }
 
     bool Save(const std::wstring& path, const std::wstring& temporary, const std::wstring& backup) {
@@ -269,7 +270,8 @@ void clsIniFileManager::IniFileName(std::wstring iniFileName) {
 void clsIniFileManager::Begin() const {
     if (state_->depth++ == 0) {
         state_->refused = false;
-        state_->Refresh(strIniFileName);
+        if (state_->Refresh(strIniFileName) && watcher_)
+            watcher_->DocumentReread();
     }
 }
 
@@ -294,7 +296,8 @@ void clsIniFileManager::ReadAgain() const {
         state_->loaded = false;
 }
 
-template <typename Edit> int clsIniFileManager::Change(Edit edit) const {
+template <typename Edit>
+int clsIniFileManager::Change(const std::wstring& section, Edit edit) const {
     Begin();
     State& state = *state_;
     if (state.readError) {
@@ -303,6 +306,8 @@ template <typename Edit> int clsIniFileManager::Change(Edit edit) const {
         state.lastSaveError = state.readError;
     } else if (edit(state.document)) {
         state.dirty = true;
+        if (watcher_)
+            watcher_->SectionChanged(section);
     }
     bool refused = state.refused;
     bool saved = End();
@@ -332,7 +337,8 @@ unsigned long clsIniFileManager::LastSaveError() const {
 int clsIniFileManager::SaveSetting(const std::wstring& Section, const std::wstring& Entry,
                                    const std::wstring& WriteData) const {
     std::string section = ToAnsi(Section), entry = ToAnsi(Entry), value = ToAnsi(WriteData);
-    return Change([&](IniDocument& document) { return document.SetValue(section, entry, value); });
+    return Change(Section,
+                  [&](IniDocument& document) { return document.SetValue(section, entry, value); });
 }
 
 std::wstring clsIniFileManager::GetSetting(const std::wstring& Section, const std::wstring& Entry,
@@ -344,12 +350,13 @@ std::wstring clsIniFileManager::GetSetting(const std::wstring& Section, const st
 
 int clsIniFileManager::DelEntry(const std::wstring& Section, const std::wstring& Entry) const {
     std::string section = ToAnsi(Section), entry = ToAnsi(Entry);
-    return Change([&](IniDocument& document) { return document.DeleteKey(section, entry); });
+    return Change(Section,
+                  [&](IniDocument& document) { return document.DeleteKey(section, entry); });
 }
 
 int clsIniFileManager::DelSection(const std::wstring& Section) const {
     std::string section = ToAnsi(Section);
-    return Change([&](IniDocument& document) { return document.DeleteSection(section); });
+    return Change(Section, [&](IniDocument& document) { return document.DeleteSection(section); });
 }
 
 std::vector<std::wstring> clsIniFileManager::GetSections() const {

@@ -74,6 +74,24 @@ public:
     // and the backup is not. True when it did.
     bool RestoreFromBackup() const;
 
+    // Told of every change of the document this manager holds, so that what
+    // is derived from it can follow without reading the file: a section that
+    // an edit through this manager changed (a key written or deleted, the
+    // section deleted), told when the edit is made, before its save; and the
+    // document read anew from the file (it changed on disk, or a save failed
+    // and dropped its change), after which anything may differ. A watcher is
+    // told from inside the manager's calls and must not call it back.
+    class Watcher {
+    public:
+        virtual void SectionChanged(const std::wstring& section) = 0;
+        virtual void DocumentReread() = 0;
+
+    protected:
+        ~Watcher() = default;
+    };
+    // One watcher at a time; null stops it. A copy of the manager has none.
+    void SetWatcher(Watcher* watcher) { watcher_ = watcher; }
+
     // Runs before every save that writes the file (a batch that changed
     // nothing writes nothing and does not run it). Whatever it does, the save
     // goes ahead. A copy of the manager does not take it along.
@@ -86,9 +104,10 @@ private:
     struct State;
     void Begin() const;
     bool End() const;
-    template <typename Edit> int Change(Edit edit) const;
+    template <typename Edit> int Change(const std::wstring& section, Edit edit) const;
 
     std::wstring strIniFileName;
     std::unique_ptr<State> state_;
+    Watcher* watcher_ = nullptr;
     std::function<void()> beforeSave_;
 };

@@ -181,6 +181,7 @@ void frmMain::SelectLastPage() {
 
 void frmMain::LoadShellData() {
     pendingLaunch_.reset(); // a click on the page left behind runs nothing later
+    EndSearch();
     DrawTitleRaised();
     clsIniFileManager::Batch reading(launcher_.ShellDataIni); // one look at the file
     const int slots = Settings.ButtonX * Settings.ButtonY;
@@ -433,6 +434,13 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
         JumpByShortcut(static_cast<wchar_t>(wParam));
         return 0;
+    case WM_CONTEXTMENU:
+        // Shift+F10 and the menu key, wherever the focus is in the window.
+        if (lParam == -1) {
+            ShowKeyboardSelectionMenu();
+            return 0;
+        }
+        return Default(message, wParam, lParam);
     case WM_HOTKEY:
         if (hotKey_.IsHotKeyMessage(wParam))
             HotkeyPushed();
@@ -461,9 +469,14 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case DroppedFileMessage:
         RegisterDroppedFiles();
         return 0;
+    case ResultIconsMessage:
+        DrawWaitingResultIcons();
+        return 0;
     case WM_TIMER:
         if (wParam == AfterFirstPaintTimer)
             AfterFirstPaint();
+        else if (wParam == ResultIconsTimer)
+            DrawWaitingResultIcons();
         return 0;
     default:
         if (message == taskbarCreatedMessage_ && message != 0) {

@@ -8,18 +8,22 @@
 // page commands), frm_main_keys.cpp, frm_main_dialogs.cpp (the settings dialog
 // and the version box), frm_main_button_commands.cpp (registering, the button
 // clipboard), frm_main_drive_repair.cpp (buttons that follow a new drive
-// letter), frm_main_snapshots.cpp (a snapshot restored) and
-// frm_main_check_update.cpp (the update check).
+// letter), frm_main_snapshots.cpp (a snapshot restored),
+// frm_main_check_update.cpp (the update check), frm_main_search.cpp (finding
+// buttons by typing) and frm_main_selection.cpp (the keyboard selection of
+// the grid).
 //
 // The window works on the launcher's state (clsLauncher), which it is given
 // and does not own: the settings, the INI files, the path helpers.
 
+#include "button_store_index.h"
 #include "common_dialog.h"
 #include "device_context.h"
 #include "existence_check.h"
 #include "get_icon.h"
 #include "graphic_utility.h"
 #include "grid_drop_target.h"
+#include "grid_selection.h"
 #include "hot_key.h"
 #include "icon_cache.h"
 #include "launcher_state.h"
@@ -28,6 +32,7 @@
 #include "picture_box.h"
 #include "pop_up_menu.h"
 #include "property.h"
+#include "result_icons.h"
 #include "scoped_handle.h"
 #include "setting.h"
 #include "shell_data.h"
@@ -65,11 +70,14 @@ public:
         int PageId = 0;
         int Slot = 0;
     };
-    SlotRef SelectedSlotRef() const { return {CurrentPage, SelectedSlot}; }
+    // The selected button's page and slot, on the page or among a search's
+    // results; slot -1 for a cell of the results that holds none.
+    SlotRef SelectedSlotRef() const;
 
     // Putting buttons into slots and taking them out (button_commands.cpp).
     // AddShellData is false when the button store could not be written; the
-    // form without a slot registers into SelectedSlot of CurrentPage.
+    // form without a slot registers into the selected button's place
+    // (SelectedSlotRef).
     bool AddShellData(const std::wstring& path);
     bool AddShellData(SlotRef target, const std::wstring& path);
     void menuFileNewClick();
@@ -96,8 +104,19 @@ public:
 
     bool IsShown() const;
 
-    // Loads the buttons of CurrentPage into ShellDataList.
+    // Loads the buttons of CurrentPage into ShellDataList; a search that is
+    // open ends, as the page is to be shown.
     void LoadShellData();
+
+    // The search (frm_main_search.cpp). Ctrl+F, or a typed character while
+    // page shortcuts are off, opens a search line in the page-name box; while
+    // it holds text the grid shows the buttons of every page that match it,
+    // best first, and ShellDataList holds their records by cell. Closing or
+    // emptying the line shows the page from before as it was.
+    void OpenSearch();
+    bool IsSearching() const { return search_.has_value(); }
+    // The line's text; empty when no search is open.
+    std::wstring SearchText() const;
 
     // Geometry: every part at the window's DPI (window_geometry.h).
     const MainWindowGeometry& Geometry() const { return geometry_; }
@@ -118,7 +137,8 @@ public:
     // only: no file is written, no window moves.
     void DrawMainDc();
     // Whether the page shown is drawn as the existence check of its targets
-    // has it: no test of them is running or waiting to be taken.
+    // has it: no test of them is running or waiting to be taken; during a
+    // search, whether every icon of the results is drawn as well.
     bool IsPageSettled() const;
     void DrawCellRaised(int column, int row);
     void DrawCellPressed(int column, int row);
@@ -176,7 +196,9 @@ private:
         ShellData Record;
         std::wstring Target;
     };
-    void RunButton(const ShellData& record);
+    // Starts the button's target once it is known to exist; as administrator
+    // (the runas verb) instead of with its own verb when asked.
+    void RunButton(const ShellData& record, bool asAdministrator = false);
     void Launch(const PendingLaunch& launch);
     void ReportMissingTarget(const ShellData& record);
     // The path the system is given for a button's target, resolved now.
@@ -185,7 +207,8 @@ private:
     // path: offers to point every button of the old drive letter there
     // (frm_main_drive_repair.cpp). False when there is nothing to offer.
     bool OfferDriveRepair(const PendingLaunch& launch);
-    void ShowButtonMenu();
+    // The button menu for SelectedSlot at a screen point.
+    void ShowButtonMenu(POINT at);
     HWND CreateTooltip(const clsPictureBox& control, const wchar_t* text);
     // What the first input needs and the first paint does not.
     void PrepareForInput();
@@ -246,6 +269,52 @@ private:
     void JumpByShortcut(wchar_t character);
     // Shows the page at a position of the page list.
     void ShowPageAtPosition(int position);
+
+    // The search (frm_main_search.cpp).
+    struct Search {
+        std::wstring Text;
+        std::vector<SearchHit> Hits;        // every match, best first
+        std::vector<ButtonPlace> Shown;     // the places of the results in the grid, by cell
+        std::optional<int> SelectionBefore; // the keyboard selection of the page
+    };
+    bool ShowsResults() const { return search_ && !search_->Text.empty(); }
+    // Keys with a meaning in the search; false for the others.
+    bool SearchKeyDown(UINT keyCode, bool control);
+    void SetSearchText(const std::wstring& text);
+    void CloseSearch();
+    void EndSearch();
+    // Finds the line's buttons and shows them; the first is selected when the
+    // line changed, the selection is kept when the store did.
+    void FindAndShow(bool lineChanged);
+    void AskAboutResults();
+    void DrawSearchResults();
+    void DrawResultIcon(int cell, bool missing, bool answered, int& work);
+    bool MayTakeIconFromFile(const ShellData& record, bool answered) const;
+    bool WaitsForReading(int cell) const;
+    bool HasWaitingResultIcons() const;
+    void ContinueResultIcons();
+    void DrawWaitingResultIcons();
+    static constexpr UINT ResultIconsMessage = WM_APP + 5;
+    static constexpr UINT_PTR ResultIconsTimer = 2;
+    bool resultIconsQueued_ = false;
+    void DrawSearchLine();
+    std::wstring CellTooltip(int slot) const;
+    // After a button command: the page, or the results, as the store has them now.
+    void ShowStoreChange();
+    // The button the button commands act on: SelectedSlot of the page shown,
+    // or the result shown in that cell; none for a cell without a result.
+    std::optional<ButtonPlace> SelectedPlace() const;
+    std::optional<Search> search_;
+    std::unique_ptr<clsButtonStoreIndex> searchIndex_;
+    clsResultIcons resultIcons_;
+
+    // The keyboard selection of the grid (frm_main_selection.cpp): a focus
+    // rectangle on one cell of the page or of the results.
+    int SelectableCells() const;
+    void MoveKeyboardSelection(SelectionKey key);
+    void RunKeyboardSelection(bool asAdministrator);
+    void ShowKeyboardSelectionMenu();
+    std::optional<int> keyboardCell_;
 
     // Pressed states of the title strip's parts.
     bool LeftArrowPressed = false;
@@ -312,9 +381,13 @@ private:
     // The button of SelectedSlot onto the clipboard; false when it is not there.
     bool CopySelectedButton();
     void ReportClipboardBusy(const wchar_t* whatFailed);
+    // Writes the record to the selected button's place; false when there is
+    // none or the store could not be written.
     bool StoreInSelectedSlot(const ShellData& record);
-    // The icon of a record just stored in SelectedSlot becomes its cache cell.
+    // The icon of a record just stored in the selected button's place becomes
+    // its cell of that page's strip; a deletion empties the cell.
     void UpdateSelectedCell(const ShellData& record);
+    void ClearSelectedCell();
     void ReportButtonSaveFailure();
     // The pin's picture as TopWindowFlag has it (drawing), and the window
     // order that goes with it.
@@ -326,6 +399,7 @@ private:
     void DrawSlotIcon(int slot, bool missing, bool answered, bool& stripChanged);
     bool DrawsAsMissing(const ShellData& record) const;
     void DrawAllCellsRaised();
+    void RedrawCell(int column, int row);
     // The existence check's answers: icons redrawn, a launch waiting for its
     // answer finished (frm_main_drawing.cpp, frm_main_pointer.cpp).
     void TakeExistenceAnswers();

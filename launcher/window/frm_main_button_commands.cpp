@@ -1,6 +1,8 @@
 // frmMain: the commands that put buttons into slots and take them out:
 // registering a path, the button clipboard and deletion. Each writes the slot
 // to the button store, keeps the icon cache in step, then reloads and redraws.
+// While a search shows its results, the slot is that of the result chosen, on
+// whichever page it lives, and the results are shown again afterwards.
 
 #include "frm_main.h"
 
@@ -78,8 +80,22 @@ bool frmMain::StoreInSlot(SlotRef target, const ShellData& record) {
                           record);
 }
 
+void frmMain::UpdateSelectedCell(const ShellData& record) {
+    if (std::optional<ButtonPlace> place = SelectedPlace())
+        IconCache::UpdateCell(place->PageId, place->Slot, Settings.ButtonX * Settings.ButtonY,
+                              SelectedSlotSpot(), launcher_.Targets.ResolveIconText(record.Icon),
+                              GetIcon, GU);
+}
+
+void frmMain::ClearSelectedCell() {
+    if (std::optional<ButtonPlace> place = SelectedPlace())
+        IconCache::ClearCell(place->PageId, place->Slot, Settings.ButtonX * Settings.ButtonY,
+                             SelectedSlotSpot(), GU);
+}
+
 bool frmMain::StoreInSelectedSlot(const ShellData& record) {
-    return StoreInSlot(SelectedSlotRef(), record);
+    SlotRef target = SelectedSlotRef();
+    return target.Slot >= 0 && StoreInSlot(target, record);
 }
 
 void frmMain::ReportButtonSaveFailure() {
@@ -128,21 +144,14 @@ bool frmMain::AddShellData(SlotRef target, const std::wstring& path) {
     if (stored)
         IconCache::UpdateCell(target.PageId, target.Slot, slots, SlotSpot(target.Slot),
                               launcher_.Targets.ResolveIconText(record.Icon), GetIcon, GU);
-    LoadShellData();
-    ShowPage();
+    ShowStoreChange();
     return stored;
-}
-
-void frmMain::UpdateSelectedCell(const ShellData& record) {
-    IconCache::UpdateCell(CurrentPage, SelectedSlot, Settings.ButtonX * Settings.ButtonY,
-                          SelectedSlotSpot(), launcher_.Targets.ResolveIconText(record.Icon),
-                          GetIcon, GU);
 }
 
 // A path that the button store cannot hold as it is goes in by its short
 // name; without one it is refused rather than stored altered.
 void frmMain::RegisterPath(SlotRef target, const std::wstring& path) {
-    if (path.empty())
+    if (path.empty() || target.Slot < 0)
         return;
     std::optional<std::wstring> storable = StorablePath(path);
     if (!storable) {
@@ -177,6 +186,9 @@ void frmMain::menuStringNewClick() {
 }
 
 void frmMain::menuPropertyClick() {
+    std::optional<ButtonPlace> place = SelectedPlace();
+    if (!place)
+        return;
     EnableWindow(Handle(), FALSE);
     PropertyTarget target;
     target.Owner = Handle();
@@ -185,8 +197,8 @@ void frmMain::menuPropertyClick() {
     target.Targets = &launcher_.Targets;
     target.PortablePaths = Settings.UsePortablePath == 1;
     target.Menus = &PopUpMenu;
-    target.PageId = CurrentPage;
-    target.Slot = SelectedSlot;
+    target.PageId = place->PageId;
+    target.Slot = place->Slot;
     target.Slots = Settings.ButtonX * Settings.ButtonY;
     target.DirectEntry = directEntry_;
     target.Register = [this, slot = SelectedSlotRef()](const std::wstring& path) {
@@ -194,8 +206,7 @@ void frmMain::menuPropertyClick() {
     };
     target.Unloaded = [this] {
         EnableWindow(Handle(), TRUE);
-        LoadShellData();
-        ShowPage();
+        ShowStoreChange();
         directEntry_ = false;
     };
     PropertyForm.Show(std::move(target));
@@ -242,18 +253,15 @@ void frmMain::menuPasteClick() {
         UpdateSelectedCell(record);
     else
         ReportButtonSaveFailure();
-    LoadShellData();
-    ShowPage();
+    ShowStoreChange();
 }
 
 void frmMain::menuDeleteClick() {
     if (StoreInSelectedSlot(EmptyShellData))
-        IconCache::ClearCell(CurrentPage, SelectedSlot, Settings.ButtonX * Settings.ButtonY,
-                             SelectedSlotSpot(), GU);
+        ClearSelectedCell();
     else
         ReportButtonSaveFailure();
-    LoadShellData();
-    ShowPage();
+    ShowStoreChange();
 }
 
 void frmMain::DropFiles(POINT gridPoint, const std::wstring& firstPath) {
@@ -264,6 +272,8 @@ void frmMain::DropFiles(POINT gridPoint, const std::wstring& firstPath) {
     if (column >= Settings.ButtonX || row >= Settings.ButtonY)
         return;
     SelectedSlot = column + Settings.ButtonX * row;
+    if (!SelectedPlace())
+        return; // a cell of the results that holds none
     // Registered once the drop has returned: the program the file came from
     // waits for it, and must not wait for a box this may show.
     droppedFiles_.push_back({SelectedSlotRef(), firstPath});

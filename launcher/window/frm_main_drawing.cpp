@@ -3,6 +3,7 @@
 
 #include "frm_main.h"
 
+#include "dpi_scale.h"
 #include "icon_cache.h"
 #include "keyed_bitmap.h"
 #include "resource_ids.h"
@@ -43,12 +44,29 @@ void frmMain::ShowGrid() {
     ReleaseDC(Pic1.Handle(), dc);
 }
 
+// The cell of the keyboard selection has the raised frame of a default
+// button, with a focus rectangle inside it.
 void frmMain::DrawCellRaised(int column, int row) {
     const int cell = geometry_.Cell;
     int x = geometry_.CellLeft(column);
     int y = geometry_.CellTop(row);
+    bool selected = keyboardCell_ == column + row * Settings.ButtonX;
     GU.BitBlt(ComposedImage.hDC, x, y, cell, cell, GridImage.hDC, x, y, SRCCOPY);
-    GU.TransFast(ComposedImage.hDC, x, y, cell, cell, 0, 0);
+    GU.TransFast(ComposedImage.hDC, x, y, cell, cell, selected ? 2 * cell : 0, 0);
+    if (selected) {
+        const int inset = ScaleFrom96(4, dpi_);
+        GU.DrawFocusRect(ComposedImage.hDC, x + inset, y + inset, cell - 2 * inset,
+                         cell - 2 * inset);
+    }
+}
+
+// A cell whose content changed, drawn pressed while the left button holds it.
+void frmMain::RedrawCell(int column, int row) {
+    if (PressCell && *PressCell == Cell{column, row} && HoverCell == PressCell &&
+        GetKeyState(VK_LBUTTON) < 0)
+        DrawCellPressed(column, row);
+    else
+        DrawCellRaised(column, row);
 }
 
 void frmMain::DrawAllCellsRaised() {
@@ -155,6 +173,8 @@ void frmMain::ShowPage() {
 }
 
 bool frmMain::IsPageSettled() const {
+    if (ShowsResults() && (resultIconsQueued_ || HasWaitingResultIcons()))
+        return false;
     if (!existence_ || Settings.ExistCeck == 0)
         return true;
     if (existence_->HasAnswers() || !answersToDraw_.empty())
@@ -191,12 +211,13 @@ void frmMain::TakeExistenceAnswers() {
             GU.FillRect(GridImage.hDC, geometry_.CellLeft(column) + geometry_.IconLeft,
                         geometry_.CellTop(row) + geometry_.IconTop, geometry_.IconSize,
                         geometry_.IconSize, ButtonFaceColour());
-            DrawSlotIcon(static_cast<int>(slot), !answer.exists, true, stripChanged);
-            if (PressCell && *PressCell == Cell{column, row} && HoverCell == PressCell &&
-                GetKeyState(VK_LBUTTON) < 0)
-                DrawCellPressed(column, row);
-            else
-                DrawCellRaised(column, row);
+            if (ShowsResults()) {
+                int work = 1; // the icon from its file, should its strip have none
+                DrawResultIcon(static_cast<int>(slot), !answer.exists, true, work);
+            } else {
+                DrawSlotIcon(static_cast<int>(slot), !answer.exists, true, stripChanged);
+            }
+            RedrawCell(column, row);
             changed = true;
             ++taken;
         }
@@ -209,6 +230,8 @@ void frmMain::TakeExistenceAnswers() {
         IconCache::SaveStrip(CurrentPage, strip_);
     if (!answersToDraw_.empty())
         PostMessageW(Handle(), ExistenceAnswersMessage, 0, 0);
+    if (ShowsResults() && HasWaitingResultIcons())
+        ContinueResultIcons(); // an icon that its answer allows to be taken from its file
     if (launchAnswer && pendingLaunch_)
         FinishLaunch(*launchAnswer);
 }
@@ -235,6 +258,10 @@ void frmMain::ApplyWindowOrder() {
 }
 
 void frmMain::DrawTitleRaised() {
+    if (search_) {
+        DrawSearchLine(); // the page-name box holds the search line meanwhile
+        return;
+    }
     HDC dc = Pic3.Surface();
     GU.FillRect(dc, 0, 0, Pic3.Width(), Pic3.Height(), ButtonFaceColour());
     GU.DrawButton(dc, 0, 0, Pic3.Width(), Pic3.Height(), Thick, false, false);

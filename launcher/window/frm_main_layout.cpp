@@ -81,11 +81,13 @@ void frmMain::CreateFonts() {
 void frmMain::CreateFrameImage() {
     const int cell = geometry_.Cell;
     FrameImage.Destroy();
-    FrameImage.Create(ScreenSurface(), 2 * cell + 1, cell + 1);
-    GU.FillRect(FrameImage.hDC, 0, 0, 2 * cell + 1, cell + 1, 0xFF10FF);
+    // The frames of a cell: raised, pressed, and raised with the keyboard's selection.
+    FrameImage.Create(ScreenSurface(), 3 * cell + 1, cell + 1);
+    GU.FillRect(FrameImage.hDC, 0, 0, 3 * cell + 1, cell + 1, 0xFF10FF);
     GU.DrawButton(FrameImage.hDC, 0, 0, cell, cell, 1, false, false);
     GU.DrawButton(FrameImage.hDC, cell, 0, cell, cell, 1, true, true);
-    GU.TransFastStart(FrameImage.hDC, 2 * cell + 1, cell + 1, 0xFF10FF);
+    GU.DrawButton(FrameImage.hDC, 2 * cell, 0, cell, cell, 1, false, true);
+    GU.TransFastStart(FrameImage.hDC, 3 * cell + 1, cell + 1, 0xFF10FF);
 }
 
 void frmMain::CreateDrawingResources() {
@@ -197,7 +199,7 @@ void frmMain::LayOut() {
 // Moved to a monitor of another scale (or told so): everything is made again
 // for the new DPI, the window takes the place the system suggests and snaps
 // to the grid there, and the page is drawn anew, from the icon strip of the
-// new size.
+// new size; a search that shows results keeps its line and shows them anew.
 void frmMain::OnDpiChanged(int dpi, LPARAM suggestedRect) {
     if (dpi == dpi_)
         return;
@@ -213,6 +215,10 @@ void frmMain::OnDpiChanged(int dpi, LPARAM suggestedRect) {
     ResizeEnabled = true;
     LayOut();
     SetWindowIcons();
+    if (ShowsResults()) {
+        ShowStoreChange(); // the results again, their icons from the strips of the new size
+        return;
+    }
     LoadShellData();
     ShowPage();
 }

@@ -33,8 +33,7 @@ void frmMain::GridMouseMove(int x, int y) {
         return;
     cell.Column = std::min(cell.Column, Settings.ButtonX - 1);
     cell.Row = std::min(cell.Row, Settings.ButtonY - 1);
-    SetGridTooltip(
-        ShellDataList[static_cast<size_t>(cell.Column + cell.Row * Settings.ButtonX)].ToolTip);
+    SetGridTooltip(CellTooltip(cell.Column + cell.Row * Settings.ButtonX));
     HoverCell = cell;
     if (PressCell && *PressCell == cell)
         return;
@@ -57,7 +56,11 @@ void frmMain::GridMouseUp(UINT button, int x, int y) {
         RunButton(ShellDataList[static_cast<size_t>(slot)]);
     } else if (button == clsPictureBox::RightButton) {
         SelectedSlot = slot;
-        ShowButtonMenu();
+        if (!SelectedPlace())
+            return; // a cell of the results that holds none
+        POINT pointer = {};
+        GetCursorPos(&pointer);
+        ShowButtonMenu(pointer);
     }
 }
 
@@ -65,10 +68,12 @@ void frmMain::GridMouseUp(UINT button, int x, int y) {
 // button whose target is gone never starts, and one on a share that does not
 // answer leaves the other buttons and pages usable while it waits. The path
 // tested is the path started: resolved once, here.
-void frmMain::RunButton(const ShellData& record) {
+void frmMain::RunButton(const ShellData& record, bool asAdministrator) {
     if (!record.Existence)
         return;
     pendingLaunch_ = PendingLaunch{record, TargetOf(record)};
+    if (asAdministrator)
+        pendingLaunch_->Record.Verb = L"runas";
     existence_->Ask(pendingLaunch_->Target);
 }
 
@@ -98,22 +103,23 @@ void frmMain::Launch(const PendingLaunch& launch) {
                   ToAnsi(record.Parameter).c_str(),
                   ToAnsi(launcher_.Targets.Resolve(record.FolderPath)).c_str(), record.WindowSize);
     ShowWindow(Handle(), SW_HIDE);
+    // A search has done its work: the window comes back with the page.
+    if (search_)
+        CloseSearch();
 }
 
 std::wstring frmMain::TargetOf(const ShellData& record) const {
     return launcher_.Targets.Resolve(record.FileName);
 }
 
-void frmMain::ShowButtonMenu() {
+void frmMain::ShowButtonMenu(POINT at) {
     HMENU menu = PopUpMenu.menuButtonMenu();
     bool occupied = ShellDataList[static_cast<size_t>(SelectedSlot)].Existence;
     EnableMenuItem(menu, CmdProperty, MF_BYCOMMAND | (occupied ? MF_ENABLED : MF_GRAYED));
     // A clipboard that another program holds at this moment offers nothing.
     bool pasteable = IsButtonClipboardText(ReadClipboardText().value_or(std::wstring()));
     EnableMenuItem(menu, CmdPaste, MF_BYCOMMAND | (pasteable ? MF_ENABLED : MF_GRAYED));
-    POINT pointer = {};
-    GetCursorPos(&pointer);
-    RunMenuCommand(PopUpMenu.PopUp(HolderMenu::ButtonMenu, Handle(), pointer));
+    RunMenuCommand(PopUpMenu.PopUp(HolderMenu::ButtonMenu, Handle(), at));
 }
 
 void frmMain::BackgroundMouseMove() {
@@ -136,4 +142,8 @@ void frmMain::SetGridTooltip(const std::wstring& text) {
     tool.uId = reinterpret_cast<UINT_PTR>(Pic1.Handle());
     tool.lpszText = const_cast<wchar_t*>(text.c_str());
     SendMessageW(gridTooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    // A tip on show whose text is gone (the results changed under the
+    // pointer) goes, rather than stay as an empty box.
+    if (text.empty())
+        SendMessageW(gridTooltip_, TTM_POP, 0, 0);
 }

@@ -15,7 +15,8 @@ bool Inside(int x, int y, int width, int height) {
 void frmMain::TitleMouseDown(UINT button, int, int) {
     if (button != clsPictureBox::LeftButton)
         return;
-    DrawTitlePressed();
+    if (!search_) // the search line stays as it is while the menu is open
+        DrawTitlePressed();
     PopUpPageMenu();
     // The cancel command runs after the menu closes, whatever was chosen.
     menuPageCancelClick();

@@ -7,9 +7,11 @@
 
 namespace {
 // The record as the launcher has always passed it: 24 bytes of fixed fields and
-// a 65-byte tip buffer. The shell reads it as its first, shortest layout.
+// a 65-byte tip buffer. The shell reads it as its first, shortest layout, whose
+// tip holds 63 bytes and its NUL: the name, then the hint of the search (30
+// bytes in code page 932).
 constexpr DWORD RecordSize = 89;
-const wchar_t* const TipText = L"コバチ ";
+const wchar_t* const TipText = L"コバチ (Ctrl+F でボタンを検索)";
 } // namespace
 
 void clsTaskTray::FillRecord() {

@@ -160,10 +160,21 @@ TEST_F(Showing, ShowItemPutsAPinnedWindowAboveOtherTopmostWindows) {
     ASSERT_TRUE(WaitUntil([&] { return IsAbove(other, launcher.MainWindow()); }));
     ASSERT_NE(launcher.OpenTrayMenu(), nullptr);
     TypeKey('A');
-    EXPECT_TRUE(WaitUntil([&] { return IsAbove(launcher.MainWindow(), other); }))
-        << "menu still open: " << (OpenPopupMenuWindow() != nullptr)
-        << ", the launcher in front: " << (GetForegroundWindow() == launcher.MainWindow())
-        << ", the window order: " << WindowOrderDown(launcher.MainWindow(), other);
+    // Each state the desktop went through after the key, once: when the menu
+    // closed, and what stood above the launcher meanwhile.
+    std::string seen;
+    std::string last;
+    auto launcherAbove = [&] {
+        std::string now = std::string(OpenPopupMenuWindow() ? "menu open: " : "menu closed: ") +
+                          WindowOrderDown(launcher.MainWindow(), other);
+        if (now != last)
+            seen += "\n  " + now;
+        last = now;
+        return IsAbove(launcher.MainWindow(), other);
+    };
+    EXPECT_TRUE(WaitUntil(launcherAbove))
+        << "the launcher in front: " << (GetForegroundWindow() == launcher.MainWindow())
+        << ", seen from the top down after the key:" << seen;
     EXPECT_TRUE(launcher.IsTopmost());
     DestroyWindow(other);
 }

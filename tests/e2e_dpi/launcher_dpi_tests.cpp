@@ -212,6 +212,66 @@ TEST_F(LauncherAtDpi, TheMenusDrawTheirTextsInsideTheirItems) {
     ASSERT_TRUE(WaitUntil([] { return OpenPopupMenuWindow() == nullptr; }));
 }
 
+// A search's results take the cells of the grid at its DPI: the button found
+// in the first cell with its icon from the strip of the cell's size (or the
+// missing target's picture), its caption below the icon, and the focus
+// rectangle of the selection inside the cell's frame, clear of the icon.
+TEST_F(LauncherAtDpi, ASearchsResultsLieInTheirCellsAtTheCellsSize) {
+    StartWithButtons();
+    ASSERT_TRUE(WaitForIcons());
+    ASSERT_TRUE(WaitUntil([&] {
+        return ScreenCapture(IconRect(2, 0)).Contains(RGB(255, 0, 0), 40);
+    })) << "the missing target's red disc on the page";
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    auto cell = [&](int column) {
+        POINT origin = {column * S(56), 0};
+        ClientToScreen(parts.grid, &origin);
+        return ScreenCapture({origin.x, origin.y, origin.x + S(56), origin.y + S(56)});
+    };
+
+    PressKeys({VK_CONTROL, 'F'});
+    for (WORD key : {'G', 'O', 'N', 'E'}) // the missing target's file name
+        TypeKey(key);
+    EXPECT_TRUE(WaitUntil([&] {
+        return ScreenCapture(IconRect(0, 0)).Contains(RGB(255, 0, 0), 40) &&
+               !cell(2).Contains(RGB(255, 0, 0), 40);
+    })) << "the red disc in the first cell, the third one empty";
+
+    // Back on the page, its missing target's picture in the third cell again:
+    // from here that cell without it shows results.
+    TypeKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([&] { return cell(2).Contains(RGB(255, 0, 0), 40); }))
+        << "the page as it was";
+    PressKeys({VK_CONTROL, 'F'});
+    for (WORD key : {'I', 'C', 'O', 'N'}) // the multi-frame icon's file name
+        TypeKey(key);
+    ASSERT_TRUE(WaitUntil([&] { return !cell(2).Contains(RGB(255, 0, 0), 40); }))
+        << "the results shown";
+    ASSERT_TRUE(WaitForIcons()) << "the " << S(32) << "-pixel frame's colour at the centre";
+    ScreenCapture icon(IconRect(0, 0));
+    EXPECT_EQ(icon.At(0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(icon.At(S(32) - 1, S(32) - 1), RGB(0, 0, 0)) << "an icon of " << S(32) << " pixels";
+    EXPECT_EQ(icon.At(S(32) - 2, S(32) - 2), FrameColour(S(32)));
+
+    // The caption centred below the icon (the focus rectangle, drawn over the
+    // cell, may cross its ends).
+    ScreenCapture first = cell(0);
+    const RECT middle = {S(20), S(38), S(36), S(56) - S(4) - 1}; // above the focus line
+    EXPECT_LT(InkBounds(first, middle, face).top, InkBounds(first, middle, face).bottom)
+        << "the caption's ink below the icon";
+    // The focus rectangle's top line, S(4) inside the cell, across the cell's
+    // middle above the icon; the row below it is clear.
+    int dotted = 0;
+    int below = 0;
+    for (int x = S(16); x < S(40); ++x) {
+        dotted += first.At(x, S(4)) != face;
+        below += first.At(x, S(4) + 1) != face;
+    }
+    EXPECT_GE(dotted, S(24) / 3) << "the focus rectangle at " << S(4);
+    EXPECT_EQ(below, 0);
+    TypeKey(VK_ESCAPE);
+}
+
 // Wine gives every monitor the DPI of the run, so the change is told to the
 // window as Windows would tell it: to another DPI and back. Coming back, the
 // window shows what it showed after its start at the run's DPI.

@@ -41,6 +41,8 @@ TEST_F(MenuUse, OpeningEachMenuFiftyTimesLeavesTheGdiObjectCountFlat) {
     for (int round = 0; round < 50; ++round)
         openBoth();
     const int after = ProbeGdiObjectCount(launcher.MainWindow());
-    // A count, not a timing: a few objects of the system's own may come and go.
-    EXPECT_LE(std::abs(after - before), 4) << before << " before, " << after << " after";
+    // A count, not a timing: a few objects of the system's own may come and go
+    // (five were seen under a full parallel run), while an object kept per
+    // showing would add a hundred.
+    EXPECT_LE(std::abs(after - before), 10) << before << " before, " << after << " after";
 }

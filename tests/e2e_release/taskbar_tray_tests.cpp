@@ -44,6 +44,8 @@ TEST_F(TaskbarTray, MouseClicksOnTheNotificationAreaIconToggleTheWindowAndOpenTh
     StartWith(L"");
     POINT icon = IconCentre();
     ASSERT_GE(icon.x, 0) << "the launcher's icon is in the notification area";
+    EXPECT_EQ(NotificationAreaTips(), std::vector<std::wstring>{L"コバチ (Ctrl+F でボタンを検索)"})
+        << "its tip names the program and the search";
 
     // Each click comes after the double-click time (Click waits it out), so
     // that the taskbar sees a press and not a double click (which the

@@ -82,14 +82,18 @@ TEST_F(TitleStrip, ShortcutCharactersJumpToTheLastMatchAfterThePageShown) {
                      });
 }
 
+// Without page shortcuts a typed letter opens the search instead, which Esc
+// closes on the page shown; the page menu stays usable meanwhile.
 TEST_F(TitleStrip, WithoutPageShortcutsOnlyTheArrowKeysSwitchPages) {
     Session session(folder, SavedSettings(L"PageNum=5\nUsePageShortcut=0\n") +
                                 L"[PageShortcut]\n00=x\n01=a\n02=b\n03=a\n04=z\n");
     RunKeys(session, {
                          {{'A'}, 0},
                          {{'B'}, 0},
+                         {{VK_ESCAPE}, 0},
                          {{VK_RIGHT}, 1},
                          {{'A'}, 1},
+                         {{VK_ESCAPE}, 1},
                      });
     // F1 opens the settings dialog; once it is closed the keys go on.
     Click(session.Background());

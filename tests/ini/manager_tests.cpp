@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -237,4 +239,58 @@ TEST_F(SavedFile, AnEmptyFileDoesNotReplaceTheBackup) {
     Write(ini.BackupFileName(), "[S]\r\nK=old\r\n");
     EXPECT_EQ(ini.SaveSetting(L"S", L"K", L"new"), 1);
     EXPECT_EQ(Read(ini.BackupFileName()), "[S]\r\nK=old\r\n");
+}
+
+namespace {
+struct RecordingWatcher : clsIniFileManager::Watcher {
+    std::vector<std::wstring> told; // section names, "*" for a new reading
+    void SectionChanged(const std::wstring& section) override { told.push_back(section); }
+    void DocumentReread() override { told.push_back(L"*"); }
+    std::vector<std::wstring> Take() { return std::exchange(told, {}); }
+};
+} // namespace
+
+// What is derived from the document follows it: each section an edit
+// changed, and each reading of the file, which may change anything.
+TEST_F(SavedFile, TheWatcherHearsOfEditedSectionsAndOfNewReadings) {
+    using Told = std::vector<std::wstring>;
+    Write(path, "[S]\r\nK=1\r\n[T]\r\nK=1\r\n");
+    RecordingWatcher watcher;
+    ini.SetWatcher(&watcher);
+    EXPECT_EQ(ini.GetSetting(L"S", L"K"), L"1");
+    EXPECT_EQ(watcher.Take(), Told{L"*"}) << "the first reading";
+    ini.GetSetting(L"S", L"K");
+    EXPECT_EQ(watcher.Take(), Told{}) << "an unchanged file is not read again";
+
+    ini.SaveSetting(L"S", L"K", L"2");
+    ini.SaveSetting(L"S", L"K", L"2"); // no change
+    ini.DelEntry(L"T", L"Missing");    // no change
+    ini.DelSection(L"T");
+    {
+        clsIniFileManager::Batch batch(ini);
+        ini.SaveSetting(L"U", L"K", L"1");
+    }
+    EXPECT_EQ(watcher.Take(), (Told{L"S", L"T", L"U"}));
+
+    Sleep(20);
+    Write(path, "[S]\r\nK=hand\r\n");
+    EXPECT_EQ(ini.GetSetting(L"S", L"K"), L"hand");
+    EXPECT_EQ(watcher.Take(), Told{L"*"}) << "a change on disk";
+    clsIniFileManager other(ini); // a copy has no watcher, and its save is a change on disk
+    other.SaveSetting(L"S", L"K", L"other");
+    EXPECT_EQ(watcher.Take(), Told{});
+    ini.GetSetting(L"S", L"K");
+    EXPECT_EQ(watcher.Take(), Told{L"*"});
+
+    HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(ini.SaveSetting(L"S", L"K", L"lost"), 0);
+    CloseHandle(held);
+    EXPECT_EQ(ini.GetSetting(L"S", L"K"), L"other");
+    EXPECT_EQ(watcher.Take(), (Told{L"S", L"*"})) << "the lost change is read away again";
+
+    ini.SetWatcher(nullptr);
+    ini.SaveSetting(L"S", L"K", L"3");
+    EXPECT_EQ(watcher.Take(), Told{});
 }

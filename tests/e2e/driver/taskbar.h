@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 namespace e2e {
@@ -16,5 +17,7 @@ HWND TaskbarWindow();
 // taskbar whose one tool covers the icon; its rectangle is read from the
 // taskbar's process.
 std::vector<RECT> NotificationAreaIcons();
+// The tips of those icons, the text each icon's tooltip shows, in the same order.
+std::vector<std::wstring> NotificationAreaTips();
 
 } // namespace e2e
