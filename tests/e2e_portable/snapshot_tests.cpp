@@ -190,6 +190,11 @@ TEST_F(Snapshots, OneComesAtTheDaysFirstSaveAndBeforeAPageDeletionAndThePageCome
     ASSERT_TRUE(WaitUntil([&] { return Taken().size() == 3; }));
     const std::wstring daily = Taken().back();
     EXPECT_EQ(daily.substr(0, 8), DateName(0));
+    // The folder comes first, its files a moment later.
+    EXPECT_TRUE(WaitUntil([&] {
+        return InSnapshot(daily, L"ShellData.ini") == storeBytes &&
+               InSnapshot(daily, L"Kobachi.ini") == settingsBytes;
+    }));
     EXPECT_EQ(InSnapshot(daily, L"ShellData.ini"), storeBytes);
     EXPECT_EQ(InSnapshot(daily, L"Kobachi.ini"), settingsBytes);
     ASSERT_TRUE(WaitUntil([&] { return folder.ReadBytes(L"ShellData.ini") != storeBytes; }));

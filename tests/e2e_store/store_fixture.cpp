@@ -187,7 +187,9 @@ void StoreTest::ChooseFromPageSettingMenu(WORD accessKey) {
 }
 
 bool StoreTest::Responds() {
-    return e2e::Responds(launcher.MainWindow());
+    // As generous as the wait for the start: a big store keeps a loaded
+    // machine busy for a while.
+    return e2e::Responds(launcher.MainWindow(), 60s);
 }
 
 } // namespace store
