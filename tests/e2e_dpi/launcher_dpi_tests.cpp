@@ -88,14 +88,22 @@ TEST_F(LauncherAtDpi, TheTitleStripsTextsLieInsideTheirButtons) {
     for (HWND part : {parts.title, parts.settings}) {
         ASSERT_NE(part, nullptr);
         RECT rect = ScreenRect(part);
-        ScreenCapture capture(rect);
+        const int width = rect.right - rect.left;
+        const int height = rect.bottom - rect.top;
         // Inside the thick frame: one line of highlight above and left, two
         // of shadow below and right.
-        RECT inside = {Line(), Line(), capture.Width() - 2 * Line(), capture.Height() - 2 * Line()};
-        RECT ink = InkBounds(capture, inside, face);
-        EXPECT_TRUE(InkInside(capture, inside, face))
-            << "text from " << ink.left << "," << ink.top << " to " << ink.right << ","
-            << ink.bottom << " in " << capture.Width() << " x " << capture.Height();
+        RECT inside = {Line(), Line(), width - 2 * Line(), height - 2 * Line()};
+        // On a loaded machine the strip may not have painted yet, or a window
+        // of the start may still lie over it: the text is looked for until it
+        // shows.
+        RECT ink = {};
+        bool inkInside = WaitUntil([&] {
+            ScreenCapture capture(rect);
+            ink = InkBounds(capture, inside, face);
+            return InkInside(capture, inside, face) && ink.bottom - ink.top >= S(8);
+        });
+        EXPECT_TRUE(inkInside) << "text from " << ink.left << "," << ink.top << " to " << ink.right
+                               << "," << ink.bottom << " in " << width << " x " << height;
         EXPECT_GE(ink.bottom - ink.top, S(8)) << "a text of the title font's size";
     }
 }
