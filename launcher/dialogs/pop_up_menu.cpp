@@ -90,6 +90,11 @@ void frmPopUpMenu::Load() {
                 L"タスクトレイ");
     // Attached like a form's menu bar, which also lets other programs find it.
     SetMenu(Handle(), menuBar_.Get());
+}
+
+void frmPopUpMenu::LoadPictures() {
+    if (Image1_.front())
+        return;
     for (int n = 0; n < IDB_MENU_IMAGE_COUNT; ++n)
         Image1_[static_cast<size_t>(n)].Reset(static_cast<HBITMAP>(
             LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(IDB_MENU_IMAGE_0 + n), IMAGE_BITMAP, 0,
@@ -97,6 +102,8 @@ void frmPopUpMenu::Load() {
 }
 
 void frmPopUpMenu::SetMenuImage() {
+    LoadPictures();
+    drawn_ = true;
     ownMenu_.Start();
     ownMenu_.Attach(Handle(), 16, 16);
     ownMenu_.Select(Handle(), static_cast<int>(HolderMenu::ButtonMenu));
@@ -117,6 +124,7 @@ void frmPopUpMenu::Unload() {
         ownMenu_.Detach(Handle());
         SetMenu(Handle(), nullptr); // the bar is ours to destroy, not the window's
     }
+    drawn_ = false;
     menuBar_.Reset(); // destroys the four pop-ups with it
     for (ScopedBitmap& picture : Image1_)
         picture.Reset();
@@ -134,6 +142,8 @@ HMENU frmPopUpMenu::Menu(HolderMenu which) const {
 }
 
 UINT frmPopUpMenu::PopUp(HolderMenu which, HWND owner, POINT screenPoint) {
+    if (!drawn_)
+        SetMenuImage(); // the pictures and the owner drawing wait for the first menu
     // Measured and drawn for the monitor the menu opens on.
     ownMenu_.SetDpi(DpiOfPoint(screenPoint));
     UINT command = TrackPopupMenu(Menu(which), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN,

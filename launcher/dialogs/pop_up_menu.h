@@ -3,7 +3,8 @@
 // menu of a grid cell, the icon menu of the property dialog and the tray menu.
 // It knows nothing of the windows that use them: a pop-up returns the command
 // chosen and the caller acts on it. Its menus are owner-drawn (own_menu.h)
-// once SetMenuImage has run; the holder owns every pop-up it shows, so that
+// once SetMenuImage has run, which the first pop-up does unless it was called
+// before; the holder owns every pop-up it shows, so that
 // their measure and draw requests reach it.
 
 #include "own_menu.h"
@@ -48,7 +49,7 @@ public:
     // Detaches the owner drawing and frees the menus and pictures.
     void Unload();
     // Makes the menus owner-drawn with their pictures and the tray menu's
-    // banner (the main window's first load step, right after Load).
+    // banner; called again, it starts the owner drawing afresh.
     void SetMenuImage();
 
     HMENU Menu(HolderMenu which) const;
@@ -69,4 +70,6 @@ private:
     OwnMenu::Holder ownMenu_;
     ScopedMenu menuBar_;
     std::array<ScopedBitmap, IDB_MENU_IMAGE_COUNT> Image1_;
+    bool drawn_ = false; // SetMenuImage has run since Load
+    void LoadPictures();
 };

@@ -81,8 +81,7 @@ void frmMain::PictureChar(clsPictureBox&, wchar_t character) {
 frmMain::frmMain(clsLauncher& launcher) : launcher_(launcher), Settings(launcher.Settings) {}
 
 void frmMain::Load(bool show) {
-    PopUpMenu.Load();
-    PopUpMenu.SetMenuImage();
+    PopUpMenu.Load(); // its pictures come with the first menu
     LoadPageList();
 
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
@@ -98,7 +97,7 @@ void frmMain::Load(bool show) {
     SetWindowIcons();
 
     TaskTray.targetForm(Handle());
-    TaskTray.OnTask();
+    TaskTray.CentreTarget(); // the icon comes after the first paint
     WindowManager.targetForm(Handle());
     ApplyPinAtStart();
     RegisterHotKeyIfUsed();
@@ -116,13 +115,15 @@ void frmMain::Load(bool show) {
     SetTimer(Handle(), AfterFirstPaintTimer, USER_TIMER_MINIMUM, nullptr);
 }
 
-// What the first paint does without: OLE, and with it the grid as a target
-// for files dropped on it.
+// What the first paint does without: the tray icon, whose shell call takes
+// as long as drawing the page, and OLE (the grid takes drops once a drag can
+// reach it, frm_main_drop.cpp). Hidden at start, the launcher comes here at
+// once.
 void frmMain::AfterFirstPaint() {
     KillTimer(Handle(), AfterFirstPaintTimer);
+    TaskTray.OnTask();
     UiThreadOle::Ensure();
-    if (dropTarget_)
-        dropTarget_->Register();
+    AcceptDropsIfADragCanCome();
 }
 
 // The caption's and the task switcher's icons at the sizes of the window's DPI.
@@ -195,14 +196,15 @@ namespace {
 bool IsInput(UINT message) {
     return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
            (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
-           (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK) || message == WM_HOTKEY;
+           (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
 }
 } // namespace
 
 int frmMain::RunMessageLoop() {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        // Every dialog is opened by some input, which comes through here first.
+        // Every dialog is opened by some input, which comes through here first;
+        // the hot key only shows or hides the window, and its show waits for nothing.
         if (!readyForInput_ && IsInput(message.message))
             PrepareForInput();
         if (PropertyForm.PreTranslateMessage(message))
@@ -220,6 +222,7 @@ bool frmMain::IsShown() const {
 void frmMain::ShowAndActivate() {
     ShowWindow(Handle(), SW_SHOW);
     TaskTray.SetForegroundWindow();
+    AcceptDropsIfADragCanCome();
 }
 
 void frmMain::ToggleShown() {
@@ -306,10 +309,12 @@ void frmMain::menuEndClick() {
 void frmMain::HotkeyPushed() {
     if (Settings.UseHotkey != 1)
         return;
-    if (HWND over = WindowOverLauncher())
+    if (HWND over = WindowOverLauncher()) {
         SetForegroundWindow(over);
-    else
-        ToggleShown();
+        return;
+    }
+    ToggleShown();
+    AcceptDropsIfADragCanCome(true);
 }
 
 void frmMain::OnTrayCallback(UINT mouseMessage) {
@@ -440,6 +445,10 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (hotKey_.IsHotKeyMessage(wParam))
             HotkeyPushed();
         return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE && IsShown())
+            AcceptDrops();
+        return Default(message, wParam, lParam);
     case WM_CLOSE:
         // The close box only hides the window; the program stays in the tray.
         RecordPosition();

@@ -451,7 +451,7 @@ private:
     ScopedFont TitleFont;
     HWND pinTooltip_ = nullptr;
     HWND gridTooltip_ = nullptr;
-    std::unique_ptr<clsGridDropTarget> dropTarget_; // registered after the first paint
+    std::unique_ptr<clsGridDropTarget> dropTarget_; // registered once a drag can reach it
     struct DroppedFile {
         SlotRef Target;
         std::wstring Path;
@@ -461,6 +461,8 @@ private:
     void RegisterDroppedFiles();
     static constexpr UINT_PTR AfterFirstPaintTimer = 1;
     void AfterFirstPaint();
+    void AcceptDropsIfADragCanCome(bool dragMayBeUnderWay = false);
+    void AcceptDrops();
 
     // The existence check of the buttons' targets runs away from this thread;
     // what it learns arrives as ExistenceAnswersMessage.

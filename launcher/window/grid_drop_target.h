@@ -16,6 +16,7 @@ public:
 
     bool Register();
     void Revoke();
+    bool IsRegistered() const { return registered_; }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override;

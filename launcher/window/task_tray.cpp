@@ -28,7 +28,7 @@ void clsTaskTray::FillRecord() {
     std::memcpy(record_.szTip, tip.c_str(), std::min(tip.size() + 1, sizeof record_.szTip));
 }
 
-void clsTaskTray::OnTask() {
+void clsTaskTray::CentreTarget() {
     RECT bounds = {};
     GetWindowRect(target_, &bounds);
     int width = bounds.right - bounds.left;
@@ -36,6 +36,9 @@ void clsTaskTray::OnTask() {
     int top = GetSystemMetrics(SM_CYSCREEN) / 2 - height / 2;
     int left = GetSystemMetrics(SM_CXSCREEN) / 2 - width / 2;
     SetWindowPos(target_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void clsTaskTray::OnTask() {
     FillRecord();
     Shell_NotifyIconA(NIM_ADD, &record_);
 }

@@ -15,7 +15,9 @@ public:
     HWND targetForm() const { return target_; }
     void targetForm(HWND window) { target_ = window; }
 
-    // Centres the window on the screen and adds the icon.
+    // Centres the window on the screen.
+    void CentreTarget();
+    // Adds the icon.
     void OnTask();
     BOOL OffTask();
     void SetForegroundWindow() const;

@@ -57,7 +57,8 @@ TEST_F(Showing, MainWindowLooksLikeTheLauncher) {
         ScreenCapture caption({bounds.left, bounds.top, bounds.left + 30, bounds.top + 30});
         return caption.Contains(RGB(38, 72, 168), 24);
     }));
-    EXPECT_TRUE(launcher.TrayIconExists());
+    // The icon comes once the window is on screen.
+    EXPECT_TRUE(WaitUntil([&] { return launcher.TrayIconExists(); }));
 }
 
 TEST_F(Showing, TrayMenuHoldsItsSevenItems) {
@@ -90,7 +91,8 @@ TEST_F(Showing, CloseBoxHidesAndTheTrayStillWorks) {
     PostMessageW(launcher.MainWindow(), WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitShown(false));
     EXPECT_TRUE(launcher.IsRunning());
-    EXPECT_TRUE(launcher.TrayIconExists());
+    // The icon comes once the window is on screen.
+    EXPECT_TRUE(WaitUntil([&] { return launcher.TrayIconExists(); }));
     EXPECT_EQ(folder.IniValue(L"Kobachi.ini", L"Settings", L"Top"), L"<absent>");
     PressKeys({VK_LWIN, 'T'});
     EXPECT_TRUE(WaitShown(true)) << "the hot key still shows the window";
@@ -104,7 +106,8 @@ TEST_F(Showing, HideRunStartsHiddenInTheTray) {
     StartWith(L"HideRun=1\nUseHotkey=1\n");
     ASSERT_TRUE(launcher.Settle());
     EXPECT_FALSE(launcher.IsShown());
-    EXPECT_TRUE(launcher.TrayIconExists());
+    // The icon comes once the window is on screen.
+    EXPECT_TRUE(WaitUntil([&] { return launcher.TrayIconExists(); }));
     PressKeys({VK_LWIN, 'T'});
     EXPECT_TRUE(WaitShown(true)) << "the hot key is registered while hidden";
 }

@@ -48,8 +48,10 @@ TEST_F(SingleInstance, LaunchersOfTwoFoldersRunSideBySide) {
     EXPECT_TRUE(first.IsRunning());
     EXPECT_TRUE(second.IsRunning());
     EXPECT_NE(first.MainWindow(), second.MainWindow());
-    EXPECT_TRUE(first.TrayIconExists());
-    EXPECT_TRUE(second.TrayIconExists());
+    // The icon comes once the window is on screen.
+    EXPECT_TRUE(WaitUntil([&] { return first.TrayIconExists(); }));
+    // The icon comes once the window is on screen.
+    EXPECT_TRUE(WaitUntil([&] { return second.TrayIconExists(); }));
     EXPECT_TRUE(first.QuitThroughTrayMenu());
     EXPECT_TRUE(second.QuitThroughTrayMenu());
 }

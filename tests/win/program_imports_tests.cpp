@@ -54,6 +54,7 @@ TEST(ProgramImports, DllsThatOnlySomeCommandsNeedAreNotLoadedAtStart) {
     ASSERT_FALSE(imported.empty());
     EXPECT_NE(std::find(imported.begin(), imported.end(), "user32.dll"), imported.end());
     for (const char* delayed :
-         {"comctl32.dll", "comdlg32.dll", "wininet.dll", "msimg32.dll", "version.dll"})
+         {"comctl32.dll", "comdlg32.dll", "wininet.dll", "msimg32.dll", "version.dll",
+          "shell32.dll", "shlwapi.dll"})
         EXPECT_EQ(std::find(imported.begin(), imported.end(), delayed), imported.end()) << delayed;
 }

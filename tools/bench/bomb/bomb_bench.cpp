@@ -81,6 +81,9 @@ int main(int argc, char** argv) {
     });
     std::printf("baseline, decoded as declared: %10.3f s, %llu bytes, %s\n", baseline,
                 static_cast<unsigned long long>(sink.bytes), lzh::StatusText(status));
+    std::printf(
+        "FIGURE\tbomb: full check s, ours vs the entry decoded as declared\t%.6f\t%.3f\t%.4f\t-\n",
+        check, baseline, check / baseline);
     std::error_code ec;
     std::filesystem::remove_all(destination, ec);
     return 0;

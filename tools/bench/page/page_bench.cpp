@@ -313,8 +313,28 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
              Median(cold), Median(coldSettled), Median(profileCold), Median(reread),
              Median(profileReread), Median(saves), Median(profileSaves), Median(newDay),
              Median(sameDay));
+    std::string result = Ansi(line);
+    // The headline figures for the table of every benchmark: ours against the
+    // per-key profile reading, which has no goal of its own.
+    auto figure = [&](const wchar_t* what, double ours, double baseline) {
+        wchar_t text[256];
+        swprintf(text, 256,
+                 L"FIGURE\tpage change ms, %ls, %d x %d grid at %d DPI over %d x %d store, vs "
+                 L"per-key profile reading\t%.2f\t%.2f\t%.2f\t-\r\n",
+                 what, buttonX, buttonY, dpi, pages, slots, ours, baseline, ours / baseline);
+        result += Ansi(text);
+    };
+    figure(L"from the icon cache", Median(warm), Median(profileWarm));
+    figure(L"rebuilding the icon cache", Median(cold), Median(profileCold));
+    swprintf(line, 2048,
+             L"FIGURE\tone button saved ms with the day's snapshot first, %d x %d grid over %d x "
+             L"%d store, vs on a "
+             L"day that has its snapshot\t%.1f\t%.1f\t%.2f\t-\r\n",
+             buttonX, buttonY, pages, slots, Median(newDay), Median(sameDay),
+             Median(newDay) / Median(sameDay));
+    result += Ansi(line);
     std::ofstream(std::filesystem::path(folder + L"\\bench-result.txt"), std::ios::binary)
-        << Ansi(line);
+        << result;
     OleUninitialize();
     ExitProcess(0);
 }

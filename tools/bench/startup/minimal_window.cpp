@@ -1,7 +1,9 @@
 // The start-up benchmark's baseline: the least a Win32 program does to show a
 // window. It creates one window of the size given on its command line,
 // paints it in the button face colour with one line of text, and waits to be
-// closed. Usage: kobachi_minimal_window WIDTH HEIGHT
+// closed. Given a hot key (RegisterHotKey's modifiers and key), the key hides
+// and shows the window, as the launcher's hot key does.
+// Usage: kobachi_minimal_window WIDTH HEIGHT [MODIFIERS KEY]
 
 #include <windows.h>
 
@@ -19,6 +21,9 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         EndPaint(window, &paint);
         return 0;
     }
+    case WM_HOTKEY:
+        ShowWindow(window, IsWindowVisible(window) ? SW_HIDE : SW_SHOW);
+        return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
@@ -32,7 +37,9 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     int width = 300;
     int height = 250;
-    std::sscanf(commandLine, "%d %d", &width, &height);
+    unsigned modifiers = 0;
+    unsigned key = 0;
+    std::sscanf(commandLine, "%d %d %u %u", &width, &height, &modifiers, &key);
     WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = WindowProcedure;
     windowClass.hInstance = instance;
@@ -43,6 +50,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     HWND window =
         CreateWindowExW(0, L"KobachiMinimal", L"Minimal", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                         CW_USEDEFAULT, width, height, nullptr, nullptr, instance, nullptr);
+    if (key)
+        RegisterHotKey(window, 1, modifiers, key);
     ShowWindow(window, SW_SHOW);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

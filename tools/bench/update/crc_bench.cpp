@@ -54,5 +54,7 @@ int main(int argc, char** argv) {
     std::printf("  clsCRC: %8.1f ms  %8.1f MB/s\n", oursSeconds * 1e3, megabytes / oursSeconds);
     std::printf("  zlib:   %8.1f ms  %8.1f MB/s\n", zlibSeconds * 1e3, megabytes / zlibSeconds);
     std::printf("  clsCRC / zlib throughput: %.2f\n", zlibSeconds / oursSeconds);
+    std::printf("FIGURE\tCRC-32 MB/s, clsCRC vs zlib\t%.1f\t%.1f\t%.2f\t-\n",
+                megabytes / oursSeconds, megabytes / zlibSeconds, zlibSeconds / oursSeconds);
     return 0;
 }
