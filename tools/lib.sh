@@ -196,24 +196,48 @@ kobachi_stop_shard() { # number
     rm -f "$dir/env"
 }
 
-# Brings shard $1's prefix copy to the prepared prefix (only what a test
-# changed is copied again), starts its display (Xvfb picks a free number) and
-# its session, and writes its env file, which tools/wine-shard reads.
-kobachi_start_shard() { # number
+# One try at starting shard $1: its prefix copy brought to the prepared prefix
+# (only what a test changed is copied again), its display (Xvfb picks a free
+# number) and its session.
+kobachi_try_shard() { # number
     local dir="$KOBACHI_SHARDS/$1"
-    mkdir -p "$dir"
-    kobachi_stop_shard "$1"
-    rsync -a --delete "$WINEPREFIX/" "$dir/wineprefix/"
+    rsync -a --delete "$WINEPREFIX/" "$dir/wineprefix/" || { log "shard $1: the prefix was not copied"; return 1; }
     rm -f "$dir/display"
     Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$dir/display" </dev/null >/dev/null 2>&1 &
     kobachi_process_tag $! >"$dir/xvfb.pid"
     kobachi_wait_until 30 test -s "$dir/display" || { log "shard $1: Xvfb did not start"; return 1; }
-    local display
-    display=":$(head -n 1 "$dir/display")"
     (
-        export DISPLAY="$display" WINEPREFIX="$dir/wineprefix"
+        export DISPLAY=":$(head -n 1 "$dir/display")" WINEPREFIX="$dir/wineprefix"
         kobachi_start_session
     ) || { log "shard $1: the Wine session did not start"; return 1; }
+}
+
+# Tries to start a shard this many times; between tries the shard's wineserver
+# and Xvfb are stopped and its prefix is copied afresh.
+KOBACHI_SHARD_TRIES=3
+
+# Starts shard $1 (see kobachi_try_shard) and writes its env file, which
+# tools/wine-shard reads. A start that fails (a desktop that never appeared
+# on a loaded machine) is tried again from scratch before the shard gives up.
+kobachi_start_shard() { # number
+    local dir="$KOBACHI_SHARDS/$1"
+    mkdir -p "$dir"
+    kobachi_stop_shard "$1"
+    local try=1
+    until kobachi_try_shard "$1"; do
+        kobachi_stop_shard "$1"
+        WINEPREFIX="$dir/wineprefix" wineserver -w 2>/dev/null || true
+        if [ "$try" -ge "$KOBACHI_SHARD_TRIES" ]; then
+            log "shard $1: gave up after $try tries"
+            return 1
+        fi
+        try=$((try + 1))
+        log "shard $1: starting it again from a fresh copy of the prefix (try $try of $KOBACHI_SHARD_TRIES)"
+        rm -rf "$dir/wineprefix"
+    done
+    [ "$try" -eq 1 ] || log "shard $1: started at try $try"
+    local display
+    display=":$(head -n 1 "$dir/display")"
     # All a Wine process of the shard needs, so that a test started by hand
     # under ctest runs as it does under tools/test.
     printf '%s\n' "DISPLAY=$display" "WINEPREFIX=$dir/wineprefix" "WINEARCH=$WINEARCH" "LANG=$LANG" \

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 using namespace e2e;
 using namespace dpi;
@@ -176,16 +177,32 @@ TEST_F(LauncherAtDpi, TheMenusDrawTheirTextsInsideTheirItems) {
             if (probed[i].separator)
                 continue;
             SCOPED_TRACE(probed[i].caption);
-            ScreenCapture item(items[i]);
             // The item's own background (the menu's colour, or the highlight
             // of a selected item) at its right end; the banner, if the menu
             // has one, up to the first column that shows it.
-            const COLORREF background = item.At(item.Width() - 1, item.Height() / 2);
-            int left = 0;
-            while (left < item.Width() && item.At(left, item.Height() / 2) != background)
-                ++left;
-            RECT inside = {left, 0, item.Width(), item.Height()};
-            RECT ink = InkBounds(item, inside, background);
+            COLORREF background = 0;
+            RECT inside = {};
+            RECT ink = {};
+            auto lookAt = [&](const ScreenCapture& item) {
+                background = item.At(item.Width() - 1, item.Height() / 2);
+                int left = 0;
+                while (left < item.Width() && item.At(left, item.Height() / 2) != background)
+                    ++left;
+                inside = {left, 0, item.Width(), item.Height()};
+                ink = InkBounds(item, inside, background);
+            };
+            // On a loaded machine the menu's window shows before its items
+            // are drawn: the item is measured once it shows ink and has
+            // stopped changing.
+            std::optional<ScreenCapture> shown;
+            WaitUntil([&] {
+                ScreenCapture now(items[i]);
+                const bool steady = shown && SamePixels(*shown, now);
+                shown.emplace(now);
+                lookAt(now);
+                return steady && ink.right > ink.left;
+            });
+            const ScreenCapture& item = *shown;
             EXPECT_TRUE(InkInside(item, inside, background))
                 << "ink from " << ink.left << "," << ink.top << " to " << ink.right << ","
                 << ink.bottom << " in " << item.Width() << " x " << item.Height();

@@ -53,12 +53,23 @@ TEST_F(MenuPixels, ButtonMenuShowsTheSelectedRowInTheHighlight) {
          {Case{PastePosition, RowState::SelectedGreyed}, Case{CopyPosition, RowState::Selected}}) {
         SCOPED_TRACE(::testing::Message() << "position " << c.position);
         ASSERT_TRUE(Select(menu, c.position));
+        auto selectedRow = [&](const ScreenCapture& shot) {
+            return ItemRowLooks(shot, menu.RowOf(c.position),
+                                LoadPicture(ButtonMenuPictures[c.position]), c.state);
+        };
+        auto firstRow = [&](const ScreenCapture& shot) {
+            return ItemRowLooks(shot, menu.RowOf(0), LoadPicture(ButtonMenuPictures[0]),
+                                RowState::Plain);
+        };
+        // The highlight's corner shows before the rest of the row is drawn:
+        // on a loaded machine the menu is looked at until the rows are drawn.
         ScreenCapture shot = menu.Capture();
-        EXPECT_TRUE(ItemRowLooks(shot, menu.RowOf(c.position),
-                                 LoadPicture(ButtonMenuPictures[c.position]), c.state));
-        EXPECT_TRUE(
-            ItemRowLooks(shot, menu.RowOf(0), LoadPicture(ButtonMenuPictures[0]), RowState::Plain))
-            << "the other rows stay as they are";
+        WaitUntil([&] {
+            shot = menu.Capture();
+            return selectedRow(shot) && firstRow(shot);
+        });
+        EXPECT_TRUE(selectedRow(shot));
+        EXPECT_TRUE(firstRow(shot)) << "the other rows stay as they are";
         if (c.state == RowState::Selected) {
             RECT area = menu.bounds;
             InflateRect(&area, 24, 24);

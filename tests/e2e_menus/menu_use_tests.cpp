@@ -12,6 +12,27 @@ using namespace menus;
 
 using MenuUse = LauncherMenus;
 
+namespace {
+
+// The launcher's GDI objects once its thread is back from the menu and the
+// count holds still between two looks: a menu that has just closed may still
+// be handing back objects of the system's own. Objects kept for good stay in
+// the count.
+int SettledGdiObjectCount(HWND window) {
+    Responds(window);
+    int last = ProbeGdiObjectCount(window);
+    int now = last;
+    WaitUntil([&] {
+        now = ProbeGdiObjectCount(window);
+        const bool still = now == last;
+        last = now;
+        return still;
+    });
+    return now;
+}
+
+} // namespace
+
 TEST_F(MenuUse, AClickBesideAnOpenMenuClosesItAndRunsNothing) {
     for (bool tray : {false, true}) {
         SCOPED_TRACE(tray ? "tray menu" : "button menu");
@@ -36,11 +57,11 @@ TEST_F(MenuUse, OpeningEachMenuFiftyTimesLeavesTheGdiObjectCountFlat) {
         }
     };
     openBoth(); // what the system keeps after a menu's first showing
-    const int before = ProbeGdiObjectCount(launcher.MainWindow());
+    const int before = SettledGdiObjectCount(launcher.MainWindow());
     ASSERT_GT(before, 0);
     for (int round = 0; round < 50; ++round)
         openBoth();
-    const int after = ProbeGdiObjectCount(launcher.MainWindow());
+    const int after = SettledGdiObjectCount(launcher.MainWindow());
     // A count, not a timing: a few objects of the system's own may come and go
     // (five were seen under a full parallel run), while an object kept per
     // showing would add a hundred.

@@ -12,6 +12,11 @@ using use::SectionText;
 
 namespace {
 
+// A window as the failure messages name it: its class and its title.
+std::wstring Describe(HWND window) {
+    return window ? ClassName(window) + L" \"" + WindowText(window) + L"\"" : L"no window";
+}
+
 class TrayOverDialogs : public PropertyTest {
 protected:
     void SetUp() override {
@@ -28,13 +33,21 @@ protected:
     // launcher's window back instead of toggling the launcher or opening the
     // tray menu.
     void ExpectTrayBringsForward(HWND window) {
+        // The window is shown a moment before it takes the foreground: another
+        // program brought forward in between would lose it to the window's own
+        // opening, not to a tray press. So the opening is waited out first.
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window; }))
+            << "the window came forward as it opened; in front instead: "
+            << Describe(GetForegroundWindow());
+        ASSERT_TRUE(Responds(window));
         for (UINT press : {WM_RBUTTONDOWN, WM_LBUTTONDOWN}) {
             SCOPED_TRACE(press == WM_RBUTTONDOWN ? "right press" : "left press");
             SetForegroundWindow(other_);
-            ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other_; }));
+            ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other_; }))
+                << "in front instead: " << Describe(GetForegroundWindow());
             launcher.TrayMouse(press);
             EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window; }))
-                << "brought forward";
+                << "brought forward; in front instead: " << Describe(GetForegroundWindow());
             EXPECT_EQ(OpenPopupMenuWindow(), nullptr) << "no tray menu";
             EXPECT_TRUE(IsWindowVisible(window));
             EXPECT_TRUE(launcher.IsShown());

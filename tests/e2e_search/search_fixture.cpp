@@ -72,16 +72,26 @@ ScreenCapture SearchTest::Grid() const {
     return ScreenCapture(grid::ScreenRect(parts.grid));
 }
 
-ScreenCapture SearchTest::SettledClient() const {
-    ScreenCapture last = Client();
+namespace {
+ScreenCapture Settled(RECT area) {
+    ScreenCapture last(area);
     WaitUntil([&] {
         Pause(300ms);
-        ScreenCapture now = Client();
+        ScreenCapture now(area);
         bool same = SamePixels(now, last);
         last = now;
         return same;
     });
     return last;
+}
+} // namespace
+
+ScreenCapture SearchTest::SettledClient() const {
+    return Settled(grid::ScreenRect(parts.background));
+}
+
+ScreenCapture SearchTest::SettledGrid() const {
+    return Settled(grid::ScreenRect(parts.grid));
 }
 
 namespace {

@@ -34,8 +34,10 @@ protected:
     // The grid and the title strip, as the window's client area shows them.
     e2e::ScreenCapture Client() const;
     e2e::ScreenCapture Grid() const;
-    // Waits until the window's client area has stopped changing and returns it.
+    // Waits until the window's client area (or the grid) has stopped changing
+    // and returns it.
     e2e::ScreenCapture SettledClient() const;
+    e2e::ScreenCapture SettledGrid() const;
 
     // Whether the right end of the page-name box says `status` as the search
     // line draws it: grey, in the title's face, on the window colour.

@@ -192,7 +192,9 @@ TEST_F(Search, KanaAndWidthsFindEachOther) {
 
 TEST_F(Search, NoMatchShowsAnEmptyGridAndSaysSo) {
     StartWith(SectionText(0, 0, Marker(L"Alpha", L"alpha")), L"PageNum=2\nExistCeck=0\n");
-    const ScreenCapture alpha = Grid();
+    // The page as it stays, not a picture of it still being drawn on a
+    // loaded machine.
+    const ScreenCapture alpha = SettledGrid();
     TypeKey(VK_RIGHT);
     ASSERT_TRUE(WaitUntil([&] { return !SamePixels(Grid(), alpha); }));
     const ScreenCapture emptyPage = Grid();
