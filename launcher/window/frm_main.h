@@ -367,6 +367,10 @@ private:
     void PlaceControls();
     void LoadPictures();
     void SetWindowIcons();
+    // The client area as the controls show it, from their pictures: the
+    // background, the title strip's parts on it, the grid; the margin the
+    // frame adjustment leaves in the button face.
+    void PaintAllParts();
     void OnDpiChanged(int dpi, LPARAM suggestedRect);
     int CellOf(int coordinate) const;
     void PrepareGridImage();
