@@ -223,20 +223,20 @@ bool frmMain::IsShown() const {
 // Under Wine a show erases and paints every control on its own, which takes
 // longer than the show itself; the window is shown without that and paints
 // the controls' pictures in one pass (PaintAllParts), leaving them valid.
-void frmMain::ShowAndActivate() {
+void frmMain::ShowAndActivate(bool dragMayBeUnderWay) {
     SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
                  SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW);
     RedrawWindow(Handle(), nullptr, nullptr,
                  RDW_INVALIDATE | RDW_FRAME | RDW_NOERASE | RDW_NOCHILDREN);
     TaskTray.SetForegroundWindow();
-    AcceptDropsIfADragCanCome();
+    AcceptDropsIfADragCanCome(dragMayBeUnderWay);
 }
 
-void frmMain::ToggleShown() {
+void frmMain::ToggleShown(bool dragMayBeUnderWay) {
     if (IsShown())
         ShowWindow(Handle(), SW_HIDE);
     else
-        ShowAndActivate();
+        ShowAndActivate(dragMayBeUnderWay);
 }
 
 // The window order follows with the page (ShowPage).
@@ -317,8 +317,7 @@ void frmMain::HotkeyPushed() {
         SetForegroundWindow(over);
         return;
     }
-    ToggleShown();
-    AcceptDropsIfADragCanCome(true);
+    ToggleShown(true);
 }
 
 void frmMain::OnTrayCallback(UINT mouseMessage) {

@@ -346,8 +346,9 @@ private:
     void ShowTrayMenu();
     // Runs the command chosen in the button menu or the tray menu.
     void RunMenuCommand(UINT command);
-    void ToggleShown();
-    void ShowAndActivate();
+    // A show by the hot key may come while a drag is under way (frm_main_drop.cpp).
+    void ToggleShown(bool dragMayBeUnderWay = false);
+    void ShowAndActivate(bool dragMayBeUnderWay = false);
     void LoadPageList();
     void GiveRepeatedPagesTheirOwnIds();
     void SelectLastPage();
