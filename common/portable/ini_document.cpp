@@ -124,6 +124,13 @@ void IniDocument::Parse(std::string_view bytes) {
         section.lines.push_back(line);
         position = end;
     }
+    // The document is kept for as long as its file is used: what growing it
+    // line by line reserved beyond its bytes and lines is given back.
+    for (Section& section : sections_) {
+        section.text.shrink_to_fit();
+        section.lines.shrink_to_fit();
+    }
+    sections_.shrink_to_fit();
     RebuildIndex();
 }
 

@@ -59,6 +59,8 @@ void clsPictureBox::MoveFramed(int left, int top, int width, int height) {
 }
 
 void clsPictureBox::Move(int left, int top, int width, int height) {
+    if (left == left_ && top == top_ && width == width_ && height == height_)
+        return;
     left_ = left;
     top_ = top;
     if (width != width_ || height != height_) {
@@ -80,7 +82,11 @@ void clsPictureBox::Resize(int width, int height) {
     Move(left_, top_, width, height);
 }
 
+// A control that is not on screen (its window hidden) shows its image when
+// it comes on screen; until then there is nothing to refresh.
 void clsPictureBox::Refresh() {
+    if (!IsWindowVisible(Handle()))
+        return;
     InvalidateRect(Handle(), nullptr, FALSE);
     UpdateWindow(Handle());
 }

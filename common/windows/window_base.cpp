@@ -83,12 +83,15 @@ void WindowBase::SetClientSize96(int clientWidth96, int clientHeight96) {
 // another one (Wine draws every frame at the system's DPI), the window is
 // sized again by the difference, so that the client area comes out right.
 void WindowBase::SetClientSize(int clientWidth, int clientHeight) {
+    RECT client = {};
+    GetClientRect(window_, &client);
+    if (client.right == clientWidth && client.bottom == clientHeight)
+        return;
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE));
     const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE));
     SIZE outer = OuterSize(style, exStyle, clientWidth, clientHeight, Dpi());
     SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    RECT client = {};
     GetClientRect(window_, &client);
     const int missingWidth = clientWidth - client.right;
     const int missingHeight = clientHeight - client.bottom;

@@ -84,7 +84,8 @@ void frmMain::Load(bool show) {
     PopUpMenu.Load(); // its pictures come with the first menu
     LoadPageList();
 
-    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
+    // Not WS_CLIPCHILDREN: a show paints the controls' pictures from here (PaintAllParts).
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
     // Owned by the hidden holder, so the window gets no taskbar button. It is
     // sized to its grid once it knows its DPI (CreateControls).
     CreateBound(WindowClassName, 0, style, MainCaption, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
@@ -93,8 +94,7 @@ void frmMain::Load(bool show) {
     UpdateGeometry();
     existence_ = std::make_unique<clsExistenceCheck>(Handle(), ExistenceAnswersMessage);
     CreateDrawingResources();
-    CreateControls();
-    SetWindowIcons();
+    CreateControls(); // the caption shows the class's icon until SetWindowIcons
 
     TaskTray.targetForm(Handle());
     TaskTray.CentreTarget(); // the icon comes after the first paint
@@ -116,12 +116,13 @@ void frmMain::Load(bool show) {
 }
 
 // What the first paint does without: the tray icon, whose shell call takes
-// as long as drawing the page, and OLE (the grid takes drops once a drag can
-// reach it, frm_main_drop.cpp). Hidden at start, the launcher comes here at
-// once.
+// as long as drawing the page, the window's icons at the sizes of its DPI,
+// and OLE (the grid takes drops once a drag can reach it, frm_main_drop.cpp).
+// Hidden at start, the launcher comes here at once.
 void frmMain::AfterFirstPaint() {
     KillTimer(Handle(), AfterFirstPaintTimer);
     TaskTray.OnTask();
+    SetWindowIcons();
     UiThreadOle::Ensure();
     AcceptDropsIfADragCanCome();
 }
@@ -219,26 +220,29 @@ bool frmMain::IsShown() const {
     return IsWindowVisible(Handle()) != FALSE;
 }
 
-void frmMain::ShowAndActivate() {
-    ShowWindow(Handle(), SW_SHOW);
+// Under Wine a show erases and paints every control on its own, which takes
+// longer than the show itself; the window is shown without that and paints
+// the controls' pictures in one pass (PaintAllParts), leaving them valid.
+void frmMain::ShowAndActivate(bool dragMayBeUnderWay) {
+    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                 SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW);
+    RedrawWindow(Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_FRAME | RDW_NOERASE | RDW_NOCHILDREN);
     TaskTray.SetForegroundWindow();
-    AcceptDropsIfADragCanCome();
+    AcceptDropsIfADragCanCome(dragMayBeUnderWay);
 }
 
-void frmMain::ToggleShown() {
+void frmMain::ToggleShown(bool dragMayBeUnderWay) {
     if (IsShown())
         ShowWindow(Handle(), SW_HIDE);
     else
-        ShowAndActivate();
+        ShowAndActivate(dragMayBeUnderWay);
 }
 
+// The window order follows with the page (ShowPage).
 void frmMain::ApplyPinAtStart() {
-    if (Settings.AlwaysOnTop == 1 || Settings.TopWindowFlag == 1) {
-        WindowManager.FormFronter();
+    if (Settings.AlwaysOnTop == 1)
         Settings.TopWindowFlag = 1;
-    } else {
-        WindowManager.FormBacker();
-    }
     SelectPinPicture();
 }
 
@@ -313,8 +317,7 @@ void frmMain::HotkeyPushed() {
         SetForegroundWindow(over);
         return;
     }
-    ToggleShown();
-    AcceptDropsIfADragCanCome(true);
+    ToggleShown(true);
 }
 
 void frmMain::OnTrayCallback(UINT mouseMessage) {
@@ -424,6 +427,11 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SIZE:
         OnResized();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1; // PaintAllParts covers the whole client area
+    case WM_PAINT:
+        PaintAllParts();
         return 0;
     case WM_DPICHANGED:
         OnDpiChanged(DpiOfDpiChanged(wParam), lParam);

@@ -346,8 +346,9 @@ private:
     void ShowTrayMenu();
     // Runs the command chosen in the button menu or the tray menu.
     void RunMenuCommand(UINT command);
-    void ToggleShown();
-    void ShowAndActivate();
+    // A show by the hot key may come while a drag is under way (frm_main_drop.cpp).
+    void ToggleShown(bool dragMayBeUnderWay = false);
+    void ShowAndActivate(bool dragMayBeUnderWay = false);
     void LoadPageList();
     void GiveRepeatedPagesTheirOwnIds();
     void SelectLastPage();
@@ -367,6 +368,10 @@ private:
     void PlaceControls();
     void LoadPictures();
     void SetWindowIcons();
+    // The client area as the controls show it, from their pictures: the
+    // background, the title strip's parts on it, the grid; the margin the
+    // frame adjustment leaves in the button face.
+    void PaintAllParts();
     void OnDpiChanged(int dpi, LPARAM suggestedRect);
     int CellOf(int coordinate) const;
     void PrepareGridImage();

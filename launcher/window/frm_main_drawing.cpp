@@ -37,6 +37,25 @@ void frmMain::FreeDrawingResources() {
     GU.TransFastEnd();
 }
 
+void frmMain::PaintAllParts() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(Handle(), &paint); // over the controls too, which a show leaves valid
+    RECT client = {};
+    GetClientRect(Handle(), &client);
+    const int left = Pic2.Left();
+    const int top = Pic2.Top();
+    ExcludeClipRect(dc, left, top, left + Pic2.Width(), top + Pic2.Height());
+    GU.FillRect(dc, 0, 0, client.right, client.bottom, ButtonFaceColour());
+    SelectClipRgn(dc, nullptr);
+    GU.BitBlt(dc, left, top, Pic2.Width(), Pic2.Height(), Pic2.Surface(), 0, 0, SRCCOPY);
+    for (const clsPictureBox* part : {&Pic3, &Pic4, &Pic6, &Pic5})
+        GU.BitBlt(dc, left + part->Left(), top + part->Top(), part->Width(), part->Height(),
+                  part->Surface(), 0, 0, SRCCOPY);
+    GU.BitBlt(dc, left + Pic1.Left(), top + Pic1.Top(), Pic1.Width(), Pic1.Height(),
+              ComposedImage.hDC, 0, 0, SRCCOPY);
+    EndPaint(Handle(), &paint);
+}
+
 void frmMain::ShowGrid() {
     HDC dc = GetDC(Pic1.Handle());
     ComposedImage.BitBlt(dc, 0, 0, ComposedImage.width, ComposedImage.height, ComposedImage.hDC, 0,

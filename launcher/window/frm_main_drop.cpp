@@ -22,6 +22,8 @@ bool MouseButtonHeld() {
 // A drag may be under way when the hot key calls the window up; a press on the
 // tray icon holds a button too, but begins no drag.
 void frmMain::AcceptDropsIfADragCanCome(bool dragMayBeUnderWay) {
+    if (!dropTarget_ || dropTarget_->IsRegistered())
+        return; // nothing left to look at
     if (IsShown() &&
         (GetForegroundWindow() != Handle() || (dragMayBeUnderWay && MouseButtonHeld())))
         AcceptDrops();

@@ -53,10 +53,19 @@ void frmMain::OnResized() {
     ResizeEnabled = true;
 }
 
+// Both grid images are made at start for the grid loaded; a resize makes new
+// ones only when the grid's size changed.
+namespace {
+void SizeImage(clsDeviceContext& image, int width, int height) {
+    if (image.width != width || image.height != height)
+        image.Resize(width, height);
+}
+} // namespace
+
 void frmMain::PrepareGridImage() {
     int width = GridWidth() + 1;
     int height = GridHeight() + 1;
-    GridImage.Resize(width, height);
+    SizeImage(GridImage, width, height);
     GU.FillRect(GridImage.hDC, 0, 0, width, height, ButtonFaceColour());
     GU.SetFont(GridImage.hDC, CaptionFont.Get());
     GU.SetBackColor(GridImage.hDC, ButtonFaceColour());
@@ -162,7 +171,7 @@ void frmMain::LayOut() {
     int h = GridHeight();
 
     PrepareGridImage();
-    ComposedImage.Resize(g + 1, h + 1);
+    SizeImage(ComposedImage, g + 1, h + 1);
     GU.FillRect(ComposedImage.hDC, 0, 0, g + 1, h + 1, ButtonFaceColour());
 
     PlaceControls();

@@ -46,3 +46,26 @@ TEST_F(TrayCallback, PointerSweptAcrossTheMarginIsNoTrayClick) {
     TypeKey(VK_ESCAPE);
     EXPECT_TRUE(WaitUntil([] { return OpenPopupMenuWindow() == nullptr; }));
 }
+
+// A window shown again paints every part itself, the margin of the frame
+// adjustment too, as it showed them before it was hidden.
+TEST_F(TrayCallback, AWindowShownAgainShowsWhatItShowedBefore) {
+    Session session(folder, SavedSettings(L"AdjustWindow=1\nAdjustX=30\nAdjustY=40\n"),
+                    grid::ButtonSection(0, 1, L"メモ", grid::NotepadPath(), L""));
+    Launcher& launcher = session.Program();
+    HWND main = launcher.MainWindow();
+    RECT client = {};
+    GetClientRect(main, &client);
+    MapWindowPoints(main, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const ScreenCapture before = StableCapture(client);
+
+    for (int show = 0; show < 2; ++show) {
+        launcher.TrayMouse(WM_LBUTTONDOWN);
+        ASSERT_TRUE(WaitUntil([&] { return !launcher.IsShown(); }));
+        ASSERT_TRUE(WaitUntil([&] { return !SamePixels(ScreenCapture(client), before); }))
+            << "the desktop where the window was";
+        launcher.TrayMouse(WM_LBUTTONDOWN);
+        EXPECT_TRUE(WaitUntil([&] { return SamePixels(ScreenCapture(client), before); }))
+            << "show " << show + 1;
+    }
+}

@@ -4,8 +4,9 @@
 // process to the first paint of its window, its private memory one second
 // after the start (what it put off until after the paint counts once it has
 // happened), the DLLs it has loaded then, and three shows by the hot key:
-// the key hides the window, and the time from pressing its letter again to
-// the window shown and painted is taken. Prints every run, the medians, and the
+// the key hides the window, a window of the user's is brought to the front,
+// and the time from pressing its letter again to the window shown and painted
+// is taken. Prints every run, the medians, and the
 // headline figures as tab-separated FIGURE lines (name, ours, baseline,
 // ratio, goal). Usage: kobachi_startup_bench [starts]
 
@@ -62,10 +63,41 @@ template <typename Condition> bool PollUntil(Condition condition) {
     while (!condition()) {
         if (Clock::now() > end)
             return false;
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
         Sleep(1);
     }
     return true;
 }
+
+// The window the user works in when pressing the hot key, in a corner away
+// from the measured pixel: both programs take the activation from another
+// program's window, as on a desktop. Without it, Wine gives a hidden
+// launcher's activation to the window of the notification area, which holds
+// its icon; the minimal window, which has no icon, would show without taking
+// the activation back from another process.
+class UserWindow {
+public:
+    UserWindow() {
+        const int size = 40;
+        window_ = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"user", WS_POPUP | WS_VISIBLE,
+                                  GetSystemMetrics(SM_CXSCREEN) - size,
+                                  GetSystemMetrics(SM_CYSCREEN) - size, size, size, nullptr,
+                                  nullptr, nullptr, nullptr);
+    }
+    ~UserWindow() { DestroyWindow(window_); }
+    UserWindow(const UserWindow&) = delete;
+    UserWindow& operator=(const UserWindow&) = delete;
+
+    bool BringForward() const {
+        SetForegroundWindow(window_);
+        return PollUntil([&] { return GetForegroundWindow() == window_; });
+    }
+
+private:
+    HWND window_ = nullptr;
+};
 
 double Median(std::vector<double> values) {
     if (values.empty())
@@ -133,7 +165,7 @@ template <typename Condition> bool PressHotKeyUntil(Condition condition, double&
 // From the start of a process whose window class is `className`: its first
 // paint, its memory one second after the start, and the hot key's shows.
 Sample MeasureProcess(HANDLE process, DWORD processId, const wchar_t* className,
-                      Clock::time_point start) {
+                      Clock::time_point start, const UserWindow& user) {
     Sample sample;
     HWND window = nullptr;
     bool painted = PollUntil([&] {
@@ -153,6 +185,8 @@ Sample MeasureProcess(HANDLE process, DWORD processId, const wchar_t* className,
         if (!PressHotKeyUntil([&] { return ClientGone(window); }, hideMs))
             return sample;
         Sleep(100); // the desktop settles where the window was
+        if (!user.BringForward())
+            return sample;
         double showMs = 0;
         if (!PressHotKeyUntil([&] { return ClientPainted(window); }, showMs))
             return sample;
@@ -163,7 +197,7 @@ Sample MeasureProcess(HANDLE process, DWORD processId, const wchar_t* className,
     return sample;
 }
 
-Sample RunLauncher(RECT& bounds) {
+Sample RunLauncher(RECT& bounds, const UserWindow& user) {
     InstallFolder folder;
     folder.WriteText(L"Kobachi.ini", L"[Kobachi]\nVersion=1.00\n[Settings]\nUseHotkey=1\n"
                                      L"HotkeyModifiers=5\nHotkeyKey=10\n");
@@ -172,7 +206,7 @@ Sample RunLauncher(RECT& bounds) {
     launcher.Start(false);
     HANDLE process =
         OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, launcher.ProcessId());
-    Sample sample = MeasureProcess(process, launcher.ProcessId(), L"KobachiMain", start);
+    Sample sample = MeasureProcess(process, launcher.ProcessId(), L"KobachiMain", start, user);
     CloseHandle(process);
     if (sample.complete)
         bounds = launcher.WindowBounds();
@@ -181,7 +215,7 @@ Sample RunLauncher(RECT& bounds) {
     return sample;
 }
 
-Sample RunMinimalWindow(const RECT& bounds) {
+Sample RunMinimalWindow(const RECT& bounds, const UserWindow& user) {
     std::wstring program = TestProgramFolder() + L"\\kobachi_minimal_window.exe";
     std::wstring commandLine =
         L"\"" + program + L"\" " + std::to_wstring(bounds.right - bounds.left) + L" " +
@@ -193,7 +227,8 @@ Sample RunMinimalWindow(const RECT& bounds) {
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &startup, &process))
         return {};
-    Sample sample = MeasureProcess(process.hProcess, process.dwProcessId, L"KobachiMinimal", start);
+    Sample sample =
+        MeasureProcess(process.hProcess, process.dwProcessId, L"KobachiMinimal", start, user);
     for (HWND window : TopLevelWindows(process.dwProcessId, L"KobachiMinimal"))
         PostMessageW(window, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(process.hProcess, 5000) != WAIT_OBJECT_0)
@@ -237,18 +272,19 @@ int main(int argc, char** argv) {
     int starts = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     Series series[2];
     RECT bounds = {0, 0, 300, 250};
-    RunLauncher(bounds); // the window's size, and a first start that warms the disk cache
-    RunMinimalWindow(bounds);
+    UserWindow user;
+    RunLauncher(bounds, user); // the window's size, and a first start that warms the disk cache
+    RunMinimalWindow(bounds, user);
     int failed = 0;
     for (int run = 0; run < starts; ++run) {
         // Who goes first changes from start to start.
         Sample samples[2];
         if (run % 2 == 0) {
-            samples[0] = RunLauncher(bounds);
-            samples[1] = RunMinimalWindow(bounds);
+            samples[0] = RunLauncher(bounds, user);
+            samples[1] = RunMinimalWindow(bounds, user);
         } else {
-            samples[1] = RunMinimalWindow(bounds);
-            samples[0] = RunLauncher(bounds);
+            samples[1] = RunMinimalWindow(bounds, user);
+            samples[0] = RunLauncher(bounds, user);
         }
         if (!samples[0].complete || !samples[1].complete) {
             std::printf("run %d: incomplete (%s), repeated\n", run + 1,
