@@ -63,14 +63,22 @@ OpenMenu LauncherMenus::OpenTrayMenu() {
     return menu;
 }
 
+// A move that comes while the menu is still starting its loop can go unseen:
+// the pointer moves again within the item until the row shows the highlight.
 bool LauncherMenus::Select(const OpenMenu& menu, size_t position) {
     const RECT& item = menu.items[position];
-    e2e::MoveMouseTo({(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+    const POINT middle = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
     const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
-    return e2e::WaitUntil([&] {
+    auto highlighted = [&] {
         RECT corner = {item.right - 2, item.top, item.right - 1, item.top + 1};
         return e2e::ScreenCapture(corner).At(0, 0) == highlight;
-    });
+    };
+    for (int move = 0; move < 5; ++move) {
+        e2e::MoveMouseTo({middle.x + move % 2, middle.y});
+        if (e2e::WaitUntil(highlighted, std::chrono::seconds(2)))
+            return true;
+    }
+    return false;
 }
 
 void LauncherMenus::CloseMenu() {
