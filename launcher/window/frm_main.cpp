@@ -94,7 +94,13 @@ void frmMain::Load(bool show) {
     UpdateGeometry();
     existence_ = std::make_unique<clsExistenceCheck>(Handle(), ExistenceAnswersMessage);
     CreateDrawingResources();
-    CreateControls(); // the caption shows the class's icon until SetWindowIcons
+    CreateControls();
+    // The class's icon serves at 96 DPI. At another the window gets icons of
+    // its sizes before it is first shown: under Wine, new icons for a shown
+    // window were seen to hide a menu opened within the next second behind
+    // the window, where it stayed undrawn and deaf to the pointer.
+    if (dpi_ != USER_DEFAULT_SCREEN_DPI)
+        SetWindowIcons();
 
     TaskTray.targetForm(Handle());
     TaskTray.CentreTarget(); // the icon comes after the first paint
@@ -116,13 +122,12 @@ void frmMain::Load(bool show) {
 }
 
 // What the first paint does without: the tray icon, whose shell call takes
-// as long as drawing the page, the window's icons at the sizes of its DPI,
-// and OLE (the grid takes drops once a drag can reach it, frm_main_drop.cpp).
+// as long as drawing the page, and OLE (the grid takes drops once a drag can
+// reach it, frm_main_drop.cpp).
 // Hidden at start, the launcher comes here at once.
 void frmMain::AfterFirstPaint() {
     KillTimer(Handle(), AfterFirstPaintTimer);
     TaskTray.OnTask();
-    SetWindowIcons();
     UiThreadOle::Ensure();
     AcceptDropsIfADragCanCome();
 }
