@@ -34,7 +34,7 @@ protected:
     // Right-clicks the tray icon; the pointer is moved off the menu then.
     OpenMenu OpenTrayMenu();
     // Puts the pointer on an item and waits until the menu shows it selected.
-    static bool Select(const OpenMenu& menu, size_t position);
+    static ::testing::AssertionResult Select(const OpenMenu& menu, size_t position);
     static void CloseMenu();
 
     Metrics metrics;

@@ -34,13 +34,6 @@ bool Near(COLORREF seen, COLORREF wanted, int tolerance) {
            std::abs(GetBValue(seen) - GetBValue(wanted)) <= tolerance;
 }
 
-std::string Hex(COLORREF colour) {
-    char text[16];
-    snprintf(text, sizeof text, "#%02X%02X%02X", GetRValue(colour), GetGValue(colour),
-             GetBValue(colour));
-    return text;
-}
-
 std::string Where(int x, int y) {
     char text[32];
     snprintf(text, sizeof text, "(%d, %d)", x, y);
@@ -149,6 +142,13 @@ COLORREF PicturePixel(const Picture& picture, int x, int y, RowState state, cons
 }
 
 } // namespace
+
+std::string Hex(COLORREF colour) {
+    char text[16];
+    snprintf(text, sizeof text, "#%02X%02X%02X", GetRValue(colour), GetGValue(colour),
+             GetBValue(colour));
+    return text;
+}
 
 Colours Colours::Current() {
     return {GetSysColor(COLOR_MENU),          GetSysColor(COLOR_MENUTEXT),

@@ -37,6 +37,9 @@ private:
     std::vector<COLORREF> previous_;
 };
 
+// "#RRGGBB", for messages.
+std::string Hex(COLORREF colour);
+
 // Sizes computed from what the system reports.
 struct Metrics {
     int cx = 0, cy = 0; // 3D edge

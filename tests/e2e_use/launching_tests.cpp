@@ -72,7 +72,7 @@ TEST_F(Launching, PressOnOneCellAndReleaseOnAnotherRunsNothingAndRaisesBoth) {
     PressMouse(true);
     ASSERT_TRUE(WaitUntil([&] {
         return grid::CaptureCell(parts.grid, 0, 0).At(1, 1) != raisedCorner;
-    })) << "the pressed look";
+    })) << "the pressed look; " << DescribeInput();
     PointTo(CellCentre(1, 0));
     PressMouse(false);
 

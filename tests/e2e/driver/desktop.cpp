@@ -6,6 +6,7 @@
 #include <tlhelp32.h>
 
 #include <cstdlib>
+#include <cwchar>
 #include <optional>
 #include <thread>
 
@@ -448,6 +449,37 @@ void DoubleClick(POINT screenPoint) {
     INPUT down = MouseInput(screenPoint, MOUSEEVENTF_LEFTDOWN);
     INPUT up = MouseInput(screenPoint, MOUSEEVENTF_LEFTUP);
     Send({down, up, down, up});
+}
+
+namespace {
+std::wstring Named(HWND window) {
+    if (!window)
+        return L"none";
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    wchar_t handle[32];
+    swprintf(handle, std::size(handle), L"%p", static_cast<void*>(window));
+    return handle + (L" " + ClassName(window)) + L" \"" + WindowText(window) + L"\" of process " +
+           std::to_wstring(processId);
+}
+} // namespace
+
+std::wstring DescribeInput() {
+    POINT pointer = {};
+    GetCursorPos(&pointer);
+    HWND foreground = GetForegroundWindow();
+    GUITHREADINFO thread = {sizeof thread};
+    GetGUIThreadInfo(foreground ? GetWindowThreadProcessId(foreground, nullptr) : 0, &thread);
+    std::wstring text = L"the pointer at (" + std::to_wstring(pointer.x) + L", " +
+                        std::to_wstring(pointer.y) + L")";
+    if (pointedAt)
+        text += L" (sent to " + std::to_wstring(pointedAt->x) + L", " +
+                std::to_wstring(pointedAt->y) + L")";
+    if (GetAsyncKeyState(VK_LBUTTON) & 0x8000)
+        text += L" with the left button down";
+    return text + L", over " + Named(WindowFromPoint(pointer)) + L"; in front " +
+           Named(foreground) + L", its capture " + Named(thread.hwndCapture) +
+           ((thread.flags & GUI_INMENUMODE) ? L", in a menu" : L"");
 }
 
 } // namespace e2e

@@ -110,4 +110,9 @@ void PressMouse(bool down, bool rightButton = false);
 void Click(POINT screenPoint, bool rightButton = false);
 void DoubleClick(POINT screenPoint);
 
+// Where the pointer is and what takes input there, for a failure's message:
+// the window under the pointer, the foreground window, its thread's capture
+// and whether it is in a menu, the buttons held down.
+std::wstring DescribeInput();
+
 } // namespace e2e
