@@ -97,13 +97,16 @@ std::vector<int> StoredPageIds(const std::string& settingsBytes) {
 
 } // namespace
 
+// Two series of 100 kills with seeds of their own, which run side by side.
+class KillsDuringSaves : public CrashSafety, public ::testing::WithParamInterface<unsigned> {};
+
 // 100 pages of 100 buttons (about 6 MB). Each start pastes a new button over
 // one of page 0 and is killed at a random instant between the paste's key and
 // a little after the end of its save as timed beforehand; every second kill
 // comes at a random instant of the save itself, which it watches for. The
 // file left behind is checked while the next start gets going.
-TEST_F(CrashSafety, KillsDuringSavesOfAFullStoreLoseNothing) {
-    constexpr int Kills = 200;
+TEST_P(KillsDuringSaves, OfAFullStoreLoseNothing) {
+    constexpr int Kills = 100;
     Records expected = FullStore(100, 100);
     folder.WriteText(L"Kobachi.ini", SavedSettings(L"ButtonX=10\nButtonY=10\nPageNum=100\n"));
     folder.WriteBytes(L"ShellData.ini", StoreBytes(expected));
@@ -112,7 +115,7 @@ TEST_F(CrashSafety, KillsDuringSavesOfAFullStoreLoseNothing) {
     std::printf("a paste's save starts %lld ms after its key and ends within %lld ms\n",
                 static_cast<long long>(timing.untilSaving / std::chrono::milliseconds(1)),
                 static_cast<long long>(timing.saving / std::chrono::milliseconds(1)));
-    std::mt19937 random(20261220);
+    std::mt19937 random(GetParam());
     auto anyTime = [&](Clock::duration upTo) {
         return Clock::duration(static_cast<Clock::rep>(random() % (upTo.count() + 1)));
     };
@@ -156,6 +159,8 @@ TEST_F(CrashSafety, KillsDuringSavesOfAFullStoreLoseNothing) {
                 "button, %d the old one\n",
                 Kills, inTheSave, tookNew, Kills - tookNew);
 }
+
+INSTANTIATE_TEST_SUITE_P(Series, KillsDuringSaves, ::testing::Values(20261220u, 20261221u));
 
 // 100 pages; each start moves the page shown within the list and is killed at
 // a random instant within 40 ms of the command's key, or, every second time,
