@@ -142,10 +142,12 @@ TEST_F(Search, FindsAButtonThreePagesAwayAndItsTooltipNamesItsPage) {
     StartWith(SectionText(0, 0, Marker(L"Near", L"near")) +
                   SectionText(3, 4, Marker(L"Faraway", L"far")),
               L"PageNum=5\nExistCeck=0\n[PageNames]\n03=道具\n");
+    SettledClient();
     const ScreenCapture empty = CellInside(4, 0);
     for (int step = 0; step < 3; ++step)
         TypeKey(VK_RIGHT);
     ASSERT_TRUE(WaitUntil([&] { return !SamePixels(CellInside(4, 0), empty); }));
+    SettledClient();
     const ScreenCapture faraway = CellInside(4, 0); // as its own page shows it
     for (int step = 0; step < 3; ++step)
         TypeKey(VK_LEFT);
@@ -291,10 +293,12 @@ TEST_F(Search, WithPageShortcutsOnLettersStillJumpAndCtrlFStillSearches) {
                   SectionText(1, 2, Marker(L"Bravo2", L"b2")) +
                   SectionText(2, 4, Marker(L"Charlie", L"c")),
               L"PageNum=3\nUsePageShortcut=1\nExistCeck=0\n"); // shortcuts a, b and c
+    SettledClient();
     const ScreenCapture bravo1 = CellInside(0, 0);
     const ScreenCapture empty = CellInside(2, 0);
     TypeKeys("b");
     ASSERT_TRUE(WaitUntil([&] { return !SamePixels(CellInside(2, 0), empty); })) << "page b";
+    SettledClient();
     const ScreenCapture bravo2 = CellInside(2, 0);
 
     PressCtrlF();
