@@ -20,23 +20,6 @@ protected:
     }
 };
 
-// The visible top-level windows from the top down to the lower of the two.
-std::string WindowOrderDown(HWND launcherWindow, HWND other) {
-    std::string order;
-    int found = 0;
-    for (HWND window = GetTopWindow(nullptr); window && found < 2;
-         window = GetWindow(window, GW_HWNDNEXT)) {
-        if (!IsWindowVisible(window))
-            continue;
-        std::wstring name = window == launcherWindow ? L"launcher"
-                            : window == other        ? L"other"
-                                                     : ClassName(window);
-        found += window == launcherWindow || window == other;
-        order += std::string(name.begin(), name.end()) + (IsTopmost(window) ? "(topmost) " : " ");
-    }
-    return order;
-}
-
 } // namespace
 
 TEST_F(Showing, MainWindowLooksLikeTheLauncher) {

@@ -185,7 +185,10 @@ TEST_F(TitleStrip, UnpinningLetsAnotherWindowComeAbove) {
         ShowWindow(other, SW_SHOW);
         SetForegroundWindow(other);
         EXPECT_TRUE(WaitUntil([&] { return IsAbove(other, main); }, 3s))
-            << "another window comes above the unpinned launcher";
+            << "another window comes above the unpinned launcher; from the top down: "
+            << WindowOrderDown(main, other) << "; the launcher's owner "
+            << (IsTopmost(GetWindow(main, GW_OWNER)) ? "is" : "is not") << " topmost; "
+            << DescribeInput();
         DestroyWindow(other);
         ASSERT_TRUE(session.Program().QuitThroughTrayMenu());
     }

@@ -464,6 +464,22 @@ std::wstring Named(HWND window) {
 }
 } // namespace
 
+std::string WindowOrderDown(HWND launcherWindow, HWND other) {
+    std::string order;
+    int found = 0;
+    for (HWND window = GetTopWindow(nullptr); window && found < 2;
+         window = GetWindow(window, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(window))
+            continue;
+        std::wstring name = window == launcherWindow ? L"launcher"
+                            : window == other        ? L"other"
+                                                     : ClassName(window);
+        found += window == launcherWindow || window == other;
+        order += std::string(name.begin(), name.end()) + (IsTopmost(window) ? "(topmost) " : " ");
+    }
+    return order;
+}
+
 std::wstring DescribeInput() {
     POINT pointer = {};
     GetCursorPos(&pointer);

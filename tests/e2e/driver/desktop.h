@@ -114,5 +114,9 @@ void DoubleClick(POINT screenPoint);
 // the window under the pointer, the foreground window, its thread's capture
 // and whether it is in a menu, the buttons held down.
 std::wstring DescribeInput();
+// The visible top-level windows from the top down to the lower of the two,
+// "(topmost)" after each such: "launcher" and "other" for the two, the class
+// name for the rest.
+std::string WindowOrderDown(HWND launcherWindow, HWND other);
 
 } // namespace e2e
