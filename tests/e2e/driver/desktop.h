@@ -112,7 +112,7 @@ void DoubleClick(POINT screenPoint);
 
 // Where the pointer is and what takes input there, for a failure's message:
 // the window under the pointer, the foreground window, its thread's capture
-// and whether it is in a menu, the buttons held down.
+// and whether it is in a menu, whether the left button is held.
 std::wstring DescribeInput();
 // The visible top-level windows from the top down to the lower of the two,
 // "(topmost)" after each such: "launcher" and "other" for the two, the class
