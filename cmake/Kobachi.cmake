@@ -30,6 +30,31 @@ macro(kobachi_release_hygiene)
     add_link_options($<$<CONFIG:Release,MinSizeRel>:-s>)
 endmacro()
 
+# The headers nearly every test includes, compiled once for all test programs:
+# GoogleTest and <windows.h> cost more than most test files themselves. The
+# first test program compiles them; the others reuse its result.
+#
+# MinGW's GCC 12 forgets, for code it takes from a precompiled header, that the
+# C library's inline wmemcpy is a system header's: every std::wstring made from
+# a short literal then warns of an out-of-bounds or overlapping copy that the
+# same file compiled without the precompiled header does not (false positives
+# of the optimiser's access checks, in library code). Those checks stay on for
+# everything that ships and for the tests of the native trees.
+function(kobachi_test_headers target)
+    if(MINGW AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow
+                                                 -Wno-stringop-overread -Wno-restrict)
+    endif()
+    get_property(first GLOBAL PROPERTY KOBACHI_TEST_HEADERS_TARGET)
+    if(first)
+        target_precompile_headers(${target} REUSE_FROM ${first})
+        return()
+    endif()
+    set_property(GLOBAL PROPERTY KOBACHI_TEST_HEADERS_TARGET ${target})
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector> <filesystem> <fstream>
+                                                $<$<BOOL:${WIN32}>:<windows.h$<ANGLE-R>>)
+endfunction()
+
 # One ctest entry per test executable, so that Wine starts its process once
 # however many cases it holds:
 #
@@ -44,6 +69,7 @@ endmacro()
 function(kobachi_add_gtest target)
     target_link_libraries(${target} PRIVATE GTest::gtest)
     kobachi_warnings(${target})
+    kobachi_test_headers(${target})
     set(seconds 10)
     set(part_filters)
     set(arguments ${ARGN})
@@ -98,6 +124,7 @@ function(kobachi_add_dpi_gtest target)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "SECONDS" "DPIS")
     target_link_libraries(${target} PRIVATE GTest::gtest)
     kobachi_warnings(${target})
+    kobachi_test_headers(${target})
     math(EXPR timeout "${arg_SECONDS} * 4")
     if(timeout LESS 60)
         set(timeout 60)

@@ -21,7 +21,6 @@ static_assert(std::size(FullWidthKana) == 0xFF9F - 0xFF61 + 1);
 constexpr wchar_t ProlongedSoundMark = 0x30FC;
 constexpr wchar_t CombiningVoicedMark = 0x3099;
 constexpr wchar_t CombiningSemiVoicedMark = 0x309A;
-constexpr wchar_t VoicedMark = 0x309B; // ゛, also the half-width ﾞ once widened
 constexpr wchar_t SemiVoicedMark = 0x309C;
 
 bool InRange(wchar_t c, unsigned first, unsigned last) {
@@ -40,6 +39,7 @@ wchar_t FoldWidth(wchar_t c) {
     return c;
 }
 
+// The combining marks and the spacing ones, ゛ (the half-width ﾞ once widened) and ゜.
 bool IsSoundMark(wchar_t c) {
     return InRange(c, CombiningVoicedMark, SemiVoicedMark);
 }
