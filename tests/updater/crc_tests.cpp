@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -47,9 +48,11 @@ struct CheckValue {
 class TempFile {
 public:
     explicit TempFile(const std::vector<std::uint8_t>& bytes) {
+        // Named for this process too: the native trees run this program side by side.
+        static const unsigned process = std::random_device{}();
         static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("kobachi-crc-" + std::to_string(++counter) + ".bin");
+        path_ = std::filesystem::temp_directory_path() / ("kobachi-crc-" + std::to_string(process) +
+                                                          "-" + std::to_string(++counter) + ".bin");
         std::ofstream file(path_, std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
