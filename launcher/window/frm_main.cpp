@@ -228,11 +228,14 @@ bool frmMain::IsShown() const {
 // Under Wine a show erases and paints every control on its own, which takes
 // longer than the show itself; the window is shown without that and paints
 // the controls' pictures in one pass (PaintAllParts), leaving them valid.
+// It is painted before it takes the activation: activating waits on the window
+// that loses it, in the program the user works in, and the page shows that
+// much sooner (HWND_TOP: on top of the windows of its band all the same).
 void frmMain::ShowAndActivate(bool dragMayBeUnderWay) {
-    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
-                 SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW);
+    SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0,
+                 SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE);
     RedrawWindow(Handle(), nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_FRAME | RDW_NOERASE | RDW_NOCHILDREN);
+                 RDW_INVALIDATE | RDW_FRAME | RDW_NOERASE | RDW_NOCHILDREN | RDW_UPDATENOW);
     TaskTray.SetForegroundWindow();
     AcceptDropsIfADragCanCome(dragMayBeUnderWay);
 }
