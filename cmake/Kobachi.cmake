@@ -51,8 +51,11 @@ function(kobachi_test_headers target)
         return()
     endif()
     set_property(GLOBAL PROPERTY KOBACHI_TEST_HEADERS_TARGET ${target})
-    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <string> <vector> <filesystem> <fstream>
-                                                $<$<BOOL:${WIN32}>:<windows.h$<ANGLE-R>>)
+    set(headers <gtest/gtest.h> <string> <vector> <filesystem> <fstream>)
+    if(WIN32)
+        list(APPEND headers <windows.h>)
+    endif()
+    target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
 # One ctest entry per test executable, so that Wine starts its process once

@@ -124,6 +124,36 @@ TEST_F(Showing, HotKeyTogglesWithTheChosenCombination) {
     EXPECT_TRUE(WaitShown(true));
 }
 
+// A show paints the window before the window takes the activation: the caption
+// must then look as the active window's does, and not as it was first painted.
+TEST_F(Showing, HotKeyShowFromAnotherWindowEndsWithAnActiveCaption) {
+    StartWith(L"UseHotkey=1\n");
+    ASSERT_TRUE(WaitUntil([&] { return IsForeground(); }));
+    auto captionLook = [&] {
+        RECT bounds = launcher.WindowBounds();
+        POINT clientTop = {0, 0};
+        ClientToScreen(launcher.MainWindow(), &clientTop);
+        return StableCapture({bounds.left, bounds.top, bounds.right, clientTop.y});
+    };
+    const ScreenCapture active = captionLook();
+    PressKeys({VK_LWIN, 'T'});
+    ASSERT_TRUE(WaitShown(false));
+    // The window the user works in when pressing the key, away from the launcher.
+    HWND other = CreateWindowExW(
+        0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, GetSystemMetrics(SM_CXSCREEN) - 120,
+        GetSystemMetrics(SM_CYSCREEN) - 120, 80, 40, nullptr, nullptr, nullptr, nullptr);
+    SetForegroundWindow(other);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other; }));
+    PressKeys({VK_LWIN, 'T'});
+    ASSERT_TRUE(WaitShown(true));
+    ASSERT_TRUE(WaitUntil([&] { return IsForeground(); }));
+    EXPECT_TRUE(WaitUntil([&] { return SamePixels(captionLook(), active); }));
+    // The look with another window active differs: the comparison tells them apart.
+    SetForegroundWindow(other);
+    EXPECT_TRUE(WaitUntil([&] { return !SamePixels(captionLook(), active); }));
+    DestroyWindow(other);
+}
+
 TEST_F(Showing, AlwaysOnTopStartsPinnedAndSavesThePin) {
     StartWith(L"AlwaysOnTop=1\nTopWindowFlag=0\n");
     EXPECT_TRUE(launcher.IsTopmost());
