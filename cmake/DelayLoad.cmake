@@ -1,8 +1,8 @@
 # DLLs that the programs need only for some commands (the file pickers, the
 # update check, a few drawing routines, the common controls, the version
 # resource, the shell and its path routines, which the tray icon needs only
-# after the first paint) are loaded the first time one of their functions is
-# called, not at start.
+# after the first paint, and OLE, which starts after it) are loaded the first
+# time one of their functions is called, not at start.
 #
 # kobachi_delay_loaded_dlls(<target> <dll>...) makes <target> an INTERFACE
 # library that stands for those DLLs. MSVC links their import libraries with

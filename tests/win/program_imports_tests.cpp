@@ -55,6 +55,6 @@ TEST(ProgramImports, DllsThatOnlySomeCommandsNeedAreNotLoadedAtStart) {
     EXPECT_NE(std::find(imported.begin(), imported.end(), "user32.dll"), imported.end());
     for (const char* delayed :
          {"comctl32.dll", "comdlg32.dll", "wininet.dll", "msimg32.dll", "version.dll",
-          "shell32.dll", "shlwapi.dll"})
+          "shell32.dll", "shlwapi.dll", "ole32.dll"})
         EXPECT_EQ(std::find(imported.begin(), imported.end(), delayed), imported.end()) << delayed;
 }
