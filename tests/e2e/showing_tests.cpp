@@ -175,10 +175,12 @@ TEST_F(Showing, ShowItemPutsAPinnedWindowAboveOtherTopmostWindows) {
     ShowWindow(other, SW_SHOWNOACTIVATE);
     ASSERT_TRUE(WaitUntil([&] { return IsAbove(other, launcher.MainWindow()); }));
     auto chooseShowItem = [&] {
-        ASSERT_NE(launcher.OpenTrayMenu(), nullptr);
+        if (!launcher.OpenTrayMenu())
+            return false;
         TypeKey('A');
+        return true;
     };
-    chooseShowItem();
+    ASSERT_TRUE(chooseShowItem());
     // Each state the desktop went through after the key, once: when the menu
     // closed, and what stood above the launcher meanwhile.
     std::string seen;
@@ -201,7 +203,7 @@ TEST_F(Showing, ShowItemPutsAPinnedWindowAboveOtherTopmostWindows) {
                     GetForegroundWindow() == launcher.MainWindow(), seen.c_str());
         seen.clear();
         last.clear();
-        chooseShowItem();
+        ASSERT_TRUE(chooseShowItem());
     }
     EXPECT_TRUE(WaitUntil(launcherAbove))
         << "the launcher in front: " << (GetForegroundWindow() == launcher.MainWindow())
