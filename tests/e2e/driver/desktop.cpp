@@ -276,7 +276,17 @@ std::wstring TooltipShownAt(DWORD processId, POINT screenPoint,
                             const std::optional<std::wstring>& expected, Duration timeout) {
     MoveMouseAndWait(screenPoint);
     std::optional<std::wstring> shown;
-    WaitUntil([&] { return (shown = ShownTooltip(processId)) == expected; }, timeout);
+    WaitUntil(
+        [&] {
+            // A late report of the X server can put the pointer back where it
+            // was, away from the control: it is sent there again.
+            POINT pointer = {};
+            GetCursorPos(&pointer);
+            if (std::abs(pointer.x - screenPoint.x) > 1 || std::abs(pointer.y - screenPoint.y) > 1)
+                MoveMouseTo(screenPoint);
+            return (shown = ShownTooltip(processId)) == expected;
+        },
+        timeout);
     return shown.value_or(L"<none>");
 }
 
