@@ -272,6 +272,15 @@ std::optional<std::wstring> ShownTooltip(DWORD processId) {
     return std::nullopt;
 }
 
+namespace {
+// Whether the pointer is within a pixel of the point.
+bool PointerIsAt(POINT screenPoint) {
+    POINT pointer = {};
+    GetCursorPos(&pointer);
+    return std::abs(pointer.x - screenPoint.x) <= 1 && std::abs(pointer.y - screenPoint.y) <= 1;
+}
+} // namespace
+
 std::wstring TooltipShownAt(DWORD processId, POINT screenPoint,
                             const std::optional<std::wstring>& expected, Duration timeout) {
     MoveMouseAndWait(screenPoint);
@@ -280,9 +289,7 @@ std::wstring TooltipShownAt(DWORD processId, POINT screenPoint,
         [&] {
             // A late report of the X server can put the pointer back where it
             // was, away from the control: it is sent there again.
-            POINT pointer = {};
-            GetCursorPos(&pointer);
-            if (std::abs(pointer.x - screenPoint.x) > 1 || std::abs(pointer.y - screenPoint.y) > 1)
+            if (!PointerIsAt(screenPoint))
                 MoveMouseTo(screenPoint);
             return (shown = ShownTooltip(processId)) == expected;
         },
@@ -428,11 +435,7 @@ void MoveMouseTo(POINT screenPoint) {
 
 bool MoveMouseAndWait(POINT screenPoint) {
     MoveMouseTo(screenPoint);
-    return WaitUntil([&] {
-        POINT pointer = {};
-        GetCursorPos(&pointer);
-        return std::abs(pointer.x - screenPoint.x) <= 1 && std::abs(pointer.y - screenPoint.y) <= 1;
-    });
+    return WaitUntil([&] { return PointerIsAt(screenPoint); });
 }
 
 void PressMouse(bool down, bool rightButton) {
